@@ -1,0 +1,194 @@
+// The engine: owns the scenes, runs frames in a fixed order, and offers the services behaviours use.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/services.h"
+
+namespace eng {
+
+class PrefsStore;
+class AudioRecord;
+class Gui;
+class Collider;
+
+struct EngineConfig {
+  std::filesystem::path contentDir = WARRIOR_CONTENT_DIR;
+  uint32_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig cfg = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the game's static operations talk to: the most recently created one still alive.
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  TypeRegistry& types() { return types_; }
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Input& pendingInput() { return pending_; }  // what the next frame will sample
+  Application& app() { return app_; }
+  Random& random() { return random_; }
+  Assets& assets() { return assets_; }
+  AudioRecord& audio() { return *audio_; }
+  PrefsStore& prefs();
+  bool hasPrefs() const { return prefs_ != nullptr; }
+  void setPrefs(std::unique_ptr<PrefsStore> store);
+
+  // --- frames
+  void step(float realDelta);
+  void runFrames(int n, float realDelta = 1.0f / 30.0f);
+  void setTimeScale(float s) { time_.timeScale = s; }
+  float timeScale() const { return time_.timeScale; }
+  void drawGui(Gui& gui);  // immediate-mode GUI pass, window only
+
+  // --- scenes
+  void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int buildIndexOf(const std::string& name) const;
+  // Loads at once, replacing every loaded scene; throws LoadError (nothing changes then).
+  Scene& loadSceneNow(const std::string& name);
+  // Blocking load requested now, carried out at the start of the next frame.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+  Scene* activeScene() const;
+  std::vector<Scene*> scenes() const;  // loaded scenes, the persistent scene last
+  Scene& createScene(const std::string& name);  // an empty scene, for code-built tests
+  void dontDestroyOnLoad(GameObject* obj);
+
+  // --- objects
+  GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+  GameObject* instantiate(const TemplateRef& tpl, GameObject* parent = nullptr);
+  GameObject* instantiate(const TemplateRef& tpl, const Vec3& position, const Vec3& rotation,
+                          GameObject* parent = nullptr);
+  void destroy(GameObject* obj, float delay = 0);
+  void destroy(Component* c);
+
+  // --- look-ups
+  template <class T>
+  T* findFirst() const {
+    T* found = nullptr;
+    visitActive([&](GameObject& o) {
+      for (auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) { found = t; return true; }
+      return false;
+    });
+    return found;
+  }
+  Component* findFirstByType(const std::string& typeName) const;
+  std::vector<GameObject*> findWithTag(const std::string& tag) const;
+  // "A/B/C" through the loaded scenes (roots first), active or not.
+  GameObject* findPath(const std::string& path) const;
+
+  // --- delayed calls and timed routines
+  void invoke(Behaviour* b, const std::string& method, float delay);
+  void cancelInvoke(Behaviour* b, const std::string& method);
+  bool isInvoking(Behaviour* b, const std::string& method) const;
+  void startRoutine(Behaviour* owner, Routine r);
+  void stopRoutines(Behaviour* owner);
+
+  // --- reflection
+  // Runs a bindable method by name; false with a reason when it cannot.
+  bool callMethod(Component& c, const std::string& method, const Value& arg, std::string* why = nullptr);
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  struct Delayed {
+    Ref<Behaviour> target;
+    std::string method;
+    double due;
+    unsigned long long seq;
+  };
+  struct RoutineSlot {
+    Ref<Behaviour> owner;
+    Routine::Handle handle;
+    long long minFrame;  // never resume in the frame that suspended it
+    double due;
+    bool done = false;
+  };
+
+  void sampleInput();
+  void applySceneChange();
+  void runStarts();
+  void runFixedSteps(float dt);
+  void runUpdates();
+  void runDelayed();
+  void runRoutines();
+  void runLateUpdates();
+  void endOfFrame();
+  void resumeRoutine(RoutineSlot& slot);
+
+  void noteCreated(Behaviour* b) {
+    b->slot_ = behaviours_.size();
+    behaviours_.push_back(b);
+  }
+  void forget(Behaviour* b);
+  void killObject(GameObject* obj);  // hooks, then removal from its parent or scene
+  void unloadScenes();
+  Scene& installScene(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> roots);
+  std::vector<std::unique_ptr<GameObject>> buildSceneObjects(const std::string& name);
+  bool visitActive(const std::function<bool(GameObject&)>& fn) const;
+  void beginAsync(const std::shared_ptr<AsyncLoad>& op);
+
+  static Engine* current_;
+  Engine* previous_ = nullptr;
+
+  TypeRegistry types_;
+  Log log_;
+  Time time_;
+  Input input_, pending_;
+  Application app_;
+  Random random_;
+  Assets assets_;
+  std::unique_ptr<AudioRecord> audio_;
+  std::unique_ptr<PrefsStore> prefs_;
+
+  std::vector<std::string> buildList_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  std::optional<std::string> pendingScene_;
+  std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+  std::map<AsyncLoad*, std::vector<std::unique_ptr<GameObject>>> asyncStaged_;
+
+  std::vector<Behaviour*> behaviours_;  // creation order; null slots are compacted at frame end
+  bool behavioursDirty_ = false;
+  std::vector<Delayed> delayed_;
+  std::vector<RoutineSlot> routines_;
+  std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
+  std::vector<Ref<GameObject>> dueDestroys_;
+  std::vector<Ref<Component>> dueComponentDestroys_;
+  std::map<std::pair<unsigned long long, unsigned long long>, std::pair<Ref<Collider>, Ref<Collider>>> touching_;
+  Routine::Handle running_;
+  bool cancelRunning_ = false;
+  float fixedAccumulator_ = 0;
+  unsigned long long seq_ = 0;
+};
+
+template <class T>
+std::shared_ptr<const T> Assets::load(const std::string& path) {
+  const TypeInfo* t = engine_.types().find<T>();
+  if (!t) throw LoadError(path + ": data type is not registered");
+  return std::static_pointer_cast<const T>(loadData(path, *t));
+}
+
+}  // namespace eng

@@ -1,0 +1,169 @@
+// Scene objects: hierarchy, activation hooks and transforms.
+#include "engine/object.h"
+
+#include "engine/engine.h"
+
+namespace eng {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+bool Component::isActiveAndEnabled() const { return object_ && object_->activeInHierarchy(); }
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
+
+void Behaviour::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  GameObject* o = gameObject();
+  if (!o || !o->live_ || !o->activeInHierarchy() || !created_) return;
+  if (on) onEnable();
+  else onDisable();
+}
+
+void Behaviour::invoke(const std::string& method, float delay) { engine().invoke(this, method, delay); }
+void Behaviour::cancelInvoke(const std::string& method) { engine().cancelInvoke(this, method); }
+bool Behaviour::isInvoking(const std::string& method) const { return engine().isInvoking(const_cast<Behaviour*>(this), method); }
+void Behaviour::startRoutine(Routine r) { engine().startRoutine(this, std::move(r)); }
+void Behaviour::stopAllRoutines() { engine().stopRoutines(this); }
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {}
+
+GameObject::~GameObject() = default;
+
+Scene* GameObject::scene() const {
+  const GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->scene_;
+}
+
+GameObject* GameObject::child(const std::string& childName) const {
+  for (auto& c : children_)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool on) {
+  if (active_ == on) return;
+  bool was = live_ && activeInHierarchy();
+  active_ = on;
+  bool now = live_ && activeInHierarchy();
+  if (was != now) propagateActivation(now);
+}
+
+// Runs the hooks of this object and of its children that follow it into or out of the hierarchy.
+// Hooks may change the hierarchy, so every step re-checks the state it relies on.
+void GameObject::propagateActivation(bool nowActive) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    if (!b) continue;
+    if (nowActive) {
+      if (!activeInHierarchy()) return;
+      if (!b->created_) {
+        b->created_ = true;
+        engine_->noteCreated(b);
+        b->onCreate();
+      }
+      if (b->enabled_ && activeInHierarchy()) b->onEnable();
+    } else {
+      if (b->created_ && b->enabled_) b->onDisable();
+      engine_->stopRoutines(b);
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    GameObject* c = children_[i].get();
+    if (c->active_ && c->live_ && (!nowActive || activeInHierarchy())) c->propagateActivation(nowActive);
+  }
+}
+
+void GameObject::runActivationHooks() {
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->live_ = true;
+    for (auto& c : o->children_) stack.push_back(c.get());
+  }
+  if (activeInHierarchy()) propagateActivation(true);
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  raw->type_ = engine_->types().find(std::type_index(typeid(*raw)));
+  raw->id_ = ++engine_->seq_;
+  components_.push_back(std::move(c));
+  auto* b = dynamic_cast<Behaviour*>(raw);
+  if (b && live_ && activeInHierarchy()) {
+    b->created_ = true;
+    engine_->noteCreated(b);
+    b->onCreate();
+    if (b->enabled_ && activeInHierarchy()) b->onEnable();
+  }
+  return raw;
+}
+
+Component* GameObject::componentOfType(const std::string& typeName) const {
+  for (auto& c : components_)
+    if (c->typeInfo() && c->typeInfo()->isA(typeName)) return c.get();
+  return nullptr;
+}
+
+Mat3 GameObject::worldMatrix() const {
+  Mat3 local = Mat3::fromEuler(transform.localRotation);
+  return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+Vec3 GameObject::worldScale() const {
+  return parent_ ? parent_->worldScale().scaled(transform.localScale) : transform.localScale;
+}
+
+Vec3 GameObject::worldPosition() const {
+  if (!parent_) return transform.localPosition;
+  return parent_->worldPosition() + parent_->worldMatrix() * transform.localPosition.scaled(parent_->worldScale());
+}
+
+void GameObject::setWorldPosition(const Vec3& p) {
+  if (!parent_) { transform.localPosition = p; return; }
+  // Undo the parent's rotation (the transpose of a rotation is its inverse) and scale.
+  Mat3 r = parent_->worldMatrix();
+  Vec3 d = p - parent_->worldPosition();
+  Vec3 local{r.m[0][0] * d.x + r.m[1][0] * d.y + r.m[2][0] * d.z,
+             r.m[0][1] * d.x + r.m[1][1] * d.y + r.m[2][1] * d.z,
+             r.m[0][2] * d.x + r.m[1][2] * d.y + r.m[2][2] * d.z};
+  Vec3 s = parent_->worldScale();
+  transform.localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+void GameObject::setParent(GameObject* newParent) {
+  if (newParent == parent_) return;
+  std::unique_ptr<GameObject> self;
+  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == this) { self = std::move(*it); list.erase(it); return; }
+  };
+  Scene* sc = scene();
+  if (parent_) take(parent_->children_);
+  else if (sc) take(sc->roots_);
+  if (!self) return;
+  bool was = live_ && activeInHierarchy();
+  parent_ = newParent;
+  if (newParent) {
+    scene_ = nullptr;
+    newParent->children_.push_back(std::move(self));
+  } else {
+    scene_ = sc;
+    if (sc) sc->roots_.push_back(std::move(self));
+  }
+  bool now = live_ && activeInHierarchy();
+  if (was != now) propagateActivation(now);
+}
+
+}  // namespace eng

@@ -1,0 +1,204 @@
+// Scene objects, components and behaviours, and the safe references the game holds to them.
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Engine;
+class Scene;
+class GameObject;
+struct TypeInfo;
+class Collider;
+class Gui;
+class Routine;
+class SceneBuilder;
+
+// Anything a Ref can point at. The life token dies with the target, so a Ref never dangles.
+class Trackable {
+ public:
+  Trackable() = default;
+  Trackable(const Trackable&) = delete;
+  Trackable& operator=(const Trackable&) = delete;
+  virtual ~Trackable() = default;
+  std::weak_ptr<void> lifeToken() const { return life_; }
+
+ private:
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p) {
+    if (p) life_ = static_cast<const Trackable*>(p)->lifeToken();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+  T* get() const { return life_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  void reset() { *this = Ref(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<void> life_;
+};
+
+struct Transform {
+  Vec3 localPosition;
+  Vec3 localRotation;  // Euler degrees
+  Vec3 localScale{1, 1, 1};
+};
+
+// Where a UI element sits, in reference pixels relative to its parent's rect (1280 x 720 canvas).
+struct UiRect {
+  bool present = false;
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+class Component : public Trackable {
+ public:
+  ~Component() override = default;
+  GameObject* gameObject() const { return object_; }
+  const TypeInfo* typeInfo() const { return type_; }
+  Engine& engine() const;
+  template <class T> T* getComponent() const;
+  // Active for look-ups: object active in the hierarchy and, for behaviours, enabled.
+  virtual bool isActiveAndEnabled() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  unsigned long long id_ = 0;  // unique per engine run; colliders key their overlaps by it
+};
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const override;
+  bool created() const { return created_; }
+
+  // Hooks, named after the moment the engine calls them.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onFixedStep() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collider&) {}
+  virtual void onGui(Gui&) {}
+  virtual void onDestroy() {}
+
+  // Shorthands for the engine's delayed calls and timed routines owned by this behaviour.
+  void invoke(const std::string& method, float delay);
+  void cancelInvoke(const std::string& method);
+  bool isInvoking(const std::string& method) const;
+  void startRoutine(Routine r);
+  void stopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class SceneBuilder;
+  size_t slot_ = 0;  // index in the engine's creation-order list
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+};
+
+class GameObject : public Trackable {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform;
+  UiRect rect;
+
+  Engine& engine() const { return *engine_; }
+  Scene* scene() const;
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  GameObject* child(const std::string& childName) const;
+  std::string path() const;  // names from the root, joined by "/"
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+  bool destroyed() const { return destroyPending_; }
+
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  Component* attach(std::unique_ptr<Component> c);
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  Component* componentOfType(const std::string& typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // World transform, composed through the parents.
+  Vec3 worldPosition() const;
+  Mat3 worldMatrix() const;
+  Vec3 worldRotation() const { return worldMatrix().toEuler(); }
+  Vec3 worldScale() const;
+  Vec3 forward() const { return worldMatrix() * Vec3{0, 0, 1}; }
+  void setWorldPosition(const Vec3& p);
+
+  void setParent(GameObject* newParent);  // keeps the local transform
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class SceneBuilder;
+  friend class Behaviour;
+  void propagateActivation(bool nowActive);
+  void runActivationHooks();
+
+  Engine* engine_;
+  Scene* scene_ = nullptr;  // set on roots; children ask their root
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool destroyPending_ = false;
+  bool live_ = false;  // hooks run only once the object has joined a scene
+};
+
+template <class T>
+T* Component::getComponent() const {
+  return object_ ? object_->getComponent<T>() : nullptr;
+}
+
+}  // namespace eng
