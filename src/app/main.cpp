@@ -1,7 +1,112 @@
 // The game's executable: the window client, or the headless runner with --headless.
 #include <iostream>
+#include <string>
 
-int main() {
-  std::cout << "warrior\n";
-  return 0;
+#include "app/scenario.h"
+#include "app/setup.h"
+#include "app/window.h"
+#include "engine/prefs_store.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir, content, scene, script, logFile;
+  unsigned seed = 1;
+  int frames = -1;
+};
+
+const char* kUsage =
+    "usage: warrior [--headless] [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N]\n"
+    "               [--script FILE] [--frames N] [--log FILE]\n";
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    try {
+      if (a == "--headless") o.headless = true;
+      else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+      else if (a == "--content") { if (!value(o.content)) return false; }
+      else if (a == "--scene") { if (!value(o.scene)) return false; }
+      else if (a == "--script") { if (!value(o.script)) return false; }
+      else if (a == "--log") { if (!value(o.logFile)) return false; }
+      else if (a == "--seed") { if (!value(v)) return false; o.seed = static_cast<unsigned>(std::stoul(v)); }
+      else if (a == "--frames") { if (!value(v)) return false; o.frames = std::stoi(v); }
+      else return false;
+    } catch (...) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parse(argc, argv, opt)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  eng::EngineConfig cfg;
+  if (!opt.content.empty()) cfg.contentDir = opt.content;
+  cfg.seed = opt.seed;
+  eng::Engine engine(cfg);
+  if (!opt.logFile.empty()) {
+    if (!engine.log().openFile(opt.logFile)) std::cerr << "cannot write the log file " << opt.logFile << '\n';
+  } else {
+    engine.log().setEcho(true);
+  }
+
+  std::filesystem::path dataDir = opt.dataDir.empty() ? app::defaultDataDir() : std::filesystem::path(opt.dataDir);
+  std::string lockError;
+  auto lock = eng::DataDirLock::acquire(dataDir, lockError);
+  if (!lock) {
+    std::cerr << lockError << '\n';
+    engine.log().error(lockError);
+    return 3;
+  }
+  engine.setPrefs(std::make_unique<eng::PrefsStore>(dataDir / "prefs.db", engine.log()));
+  app::registerAllTypes(engine.types());
+  app::attachDataDir(engine, dataDir);
+  if (!app::loadBuildList(engine)) {
+    std::cerr << "the build list could not be read; see the log\n";
+    return 2;
+  }
+
+  bool headless = opt.headless || !app::windowAvailable();
+  if (!opt.headless && headless) engine.log().warning("no window available here; playing headless");
+  engine.app().setHeadless(headless);
+
+  std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;
+  try {
+    engine.loadSceneNow(start);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    engine.log().error(e.what());
+    return 2;
+  }
+
+  if (!opt.script.empty()) {
+    app::ScenarioRunner runner(engine);
+    app::addLayerCommands(runner);
+    if (!runner.runFile(opt.script)) {
+      std::cerr << "cannot read the scenario file " << opt.script << '\n';
+      return 2;
+    }
+    std::cout << runner.passed() << " passed, " << runner.failed() << " failed\n";
+    return runner.failed() == 0 ? 0 : 1;
+  }
+  if (headless) {
+    int frames = opt.frames >= 0 ? opt.frames : 300;
+    for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) engine.step(1.0f / 30.0f);
+    return 0;
+  }
+  return app::runWindow(engine, opt.frames);
 }

@@ -1,0 +1,351 @@
+// Scenario commands: drive the game as the player would and check what the player would see.
+#include "app/scenario.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/audio.h"
+#include "engine/prefs_store.h"
+#include "engine/ui.h"
+
+namespace app {
+
+using eng::GameObject;
+
+namespace {
+
+bool isQuoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+std::string unquote(const std::string& s) { return isQuoted(s) ? s.substr(1, s.size() - 2) : s; }
+
+bool parseFloat(const std::string& s, float& out) {
+  try {
+    size_t n = 0;
+    out = std::stof(s, &n);
+    return n == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+bool parseInt(const std::string& s, int& out) {
+  try {
+    size_t n = 0;
+    out = std::stoi(s, &n);
+    return n == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+std::string floatText(float f) {
+  std::ostringstream ss;
+  ss << f;
+  return ss.str();
+}
+bool near(float a, float b) { return std::fabs(a - b) <= 1e-9f + 1e-5f * std::fabs(b); }
+
+}  // namespace
+
+std::vector<std::string> ScenarioRunner::split(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inQuote = false, have = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (inQuote) {
+      if (c == '\\' && i + 1 < line.size()) { cur += line[++i]; continue; }
+      cur += c;
+      if (c == '"') inQuote = false;
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') { inQuote = true; have = true; cur += c; continue; }
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (have) out.push_back(cur);
+      cur.clear();
+      have = false;
+      continue;
+    }
+    cur += c;
+    have = true;
+  }
+  if (have) out.push_back(cur);
+  return out;
+}
+
+GameObject* ScenarioRunner::resolve(const std::string& path, std::string& why) const {
+  if (path.empty() || path[0] != '@') {
+    GameObject* o = engine_.findPath(path);
+    if (!o) why = "no object at path '" + path + "'";
+    return o;
+  }
+  std::string type = path.substr(1), field;
+  if (auto dot = type.find('.'); dot != std::string::npos) {
+    field = type.substr(dot + 1);
+    type = type.substr(0, dot);
+  }
+  eng::Component* c = engine_.findFirstByType(type);
+  if (!c) {
+    why = "no active component of type " + type;
+    return nullptr;
+  }
+  if (field.empty()) return c->gameObject();
+  const eng::FieldInfo* f = c->typeInfo()->field(field);
+  if (!f || !f->target) {
+    why = type + " has no reference field '" + field + "'";
+    return nullptr;
+  }
+  GameObject* o = f->target(static_cast<void*>(c));
+  if (!o) why = type + "." + field + " refers to nothing";
+  return o;
+}
+
+eng::Component* ScenarioRunner::componentAt(const std::string& path, const std::string& type, std::string& why) const {
+  GameObject* o = resolve(path, why);
+  if (!o) return nullptr;
+  eng::Component* c = o->componentOfType(type);
+  if (!c) why = "object '" + o->path() + "' has no " + type;
+  return c;
+}
+
+void ScenarioRunner::fail(const std::string& where, const std::string& why) {
+  ++failed_;
+  std::string msg = where + ": " + why;
+  failures_.push_back(msg);
+  engine_.log().error("scenario: " + msg);
+  std::cerr << "FAIL " << msg << '\n';
+}
+
+bool ScenarioRunner::runFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    runLine(line, path + ":" + std::to_string(n));
+  }
+  return true;
+}
+
+void ScenarioRunner::runLine(const std::string& line, const std::string& where) {
+  auto words = split(line);
+  if (words.empty()) return;
+  bool isExpect = false;
+  std::string why;
+  bool ok = carryOut(words, isExpect, why);
+  if (!ok) fail(where, why);
+  else if (isExpect) ++passed_;
+}
+
+bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect, std::string& why) {
+  const std::string& cmd = w[0];
+  auto need = [&](size_t n, const char* usage) {
+    if (w.size() == n) return true;
+    why = std::string("usage: ") + usage;
+    return false;
+  };
+  if (cmd == "expect") {
+    isExpect = true;
+    if (w.size() >= 2)
+      if (auto it = extra_.find("expect " + w[1]); it != extra_.end()) return it->second(engine_, w, why);
+    return expect(w, why);
+  }
+  if (auto it = extra_.find(cmd); it != extra_.end()) return it->second(engine_, w, why);
+
+  if (cmd == "frames" || cmd == "wait") {
+    if (!need(2, cmd == "frames" ? "frames N" : "wait SECONDS")) return false;
+    float v;
+    if (!parseFloat(w[1], v) || v < 0) { why = "not a count: " + w[1]; return false; }
+    int frames = cmd == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v * 30.0f - 1e-4f));
+    engine_.runFrames(frames);
+    return true;
+  }
+  if (cmd == "press") {
+    if (!need(2, "press PATH")) return false;
+    auto* b = dynamic_cast<eng::Button*>(componentAt(w[1], "Button", why));
+    if (!b) return false;
+    if (!b->click()) {
+      why = "button '" + b->gameObject()->path() + "' is " +
+            (b->isActiveAndEnabled() ? "not pressable (interactable off)" : "not shown");
+      return false;
+    }
+    return true;
+  }
+  if (cmd == "toggle") {
+    if (!need(3, "toggle PATH on|off") || (w[2] != "on" && w[2] != "off")) { why = "usage: toggle PATH on|off"; return false; }
+    auto* t = dynamic_cast<eng::Toggle*>(componentAt(w[1], "Toggle", why));
+    if (!t) return false;
+    if (!t->usable()) { why = "toggle '" + t->gameObject()->path() + "' cannot be used now"; return false; }
+    t->setIsOn(w[2] == "on");
+    return true;
+  }
+  if (cmd == "slide") {
+    float v;
+    if (!need(3, "slide PATH VALUE")) return false;
+    if (!parseFloat(w[2], v)) { why = "not a number: " + w[2]; return false; }
+    auto* s = dynamic_cast<eng::Slider*>(componentAt(w[1], "Slider", why));
+    if (!s) return false;
+    if (!s->usable()) { why = "slider '" + s->gameObject()->path() + "' cannot be used now"; return false; }
+    s->setValue(v);
+    return true;
+  }
+  if (cmd == "type") {
+    if (!need(3, "type PATH \"TEXT\"") || !isQuoted(w[2])) { why = "usage: type PATH \"TEXT\""; return false; }
+    auto* f = dynamic_cast<eng::InputField*>(componentAt(w[1], "InputField", why));
+    if (!f) return false;
+    if (!f->type(unquote(w[2]))) { why = "input '" + f->gameObject()->path() + "' cannot be used now"; return false; }
+    return true;
+  }
+  if (cmd == "key") {
+    if (!need(2, "key escape|space") || (w[1] != "escape" && w[1] != "space")) { why = "usage: key escape|space"; return false; }
+    engine_.pendingInput().keysDown.insert(w[1]);
+    return true;
+  }
+  if (cmd == "move") {
+    float x, y, z;
+    if (!need(5, "move PATH X Y Z")) return false;
+    if (!parseFloat(w[2], x) || !parseFloat(w[3], y) || !parseFloat(w[4], z)) { why = "not a position"; return false; }
+    GameObject* o = resolve(w[1], why);
+    if (!o) return false;
+    o->setWorldPosition({x, y, z});
+    return true;
+  }
+  if (cmd == "call") {
+    if (w.size() != 3 && w.size() != 4) { why = "usage: call PATH TYPE.METHOD [ARG]"; return false; }
+    auto dot = w[2].find('.');
+    if (dot == std::string::npos) { why = "usage: call PATH TYPE.METHOD [ARG]"; return false; }
+    std::string type = w[2].substr(0, dot), method = w[2].substr(dot + 1);
+    eng::Component* c = componentAt(w[1], type, why);
+    if (!c) return false;
+    const eng::MethodInfo* m = c->typeInfo()->method(method);
+    if (!m) { why = type + " has no bindable method " + method; return false; }
+    eng::Value arg;
+    if (w.size() == 4) {
+      const std::string& a = w[3];
+      int i;
+      float f;
+      switch (m->arg) {
+        case eng::ArgKind::Int:
+          if (!parseInt(a, i)) { why = "expected an int argument, got " + a; return false; }
+          arg = eng::Value::ofInt(i);
+          break;
+        case eng::ArgKind::Float:
+          if (!parseFloat(a, f)) { why = "expected a number argument, got " + a; return false; }
+          arg = eng::Value::ofFloat(f);
+          break;
+        case eng::ArgKind::Bool:
+          if (a != "true" && a != "false") { why = "expected true or false, got " + a; return false; }
+          arg = eng::Value::ofBool(a == "true");
+          break;
+        case eng::ArgKind::Text: arg = eng::Value::ofText(unquote(a)); break;
+        case eng::ArgKind::Object: {
+          GameObject* o = resolve(a, why);
+          if (!o) return false;
+          arg = eng::Value::ofObject(o);
+          break;
+        }
+        case eng::ArgKind::None: why = type + "." + method + " takes no argument"; return false;
+      }
+    }
+    return engine_.callMethod(*c, method, arg, &why);
+  }
+  if (cmd == "set") {
+    if (w.size() != 5 || w[1] != "pref" || w[3] != "=") { why = "usage: set pref KEY = VALUE"; return false; }
+    const std::string& key = w[2];
+    const std::string& v = w[4];
+    int i;
+    float f;
+    if (isQuoted(v)) engine_.prefs().setString(key, unquote(v));
+    else if (v.find('.') == std::string::npos && parseInt(v, i)) engine_.prefs().setInt(key, i);
+    else if (parseFloat(v, f)) engine_.prefs().setFloat(key, f);
+    else { why = "a value is an int, a float written with a point, or \"text\""; return false; }
+    return true;
+  }
+  why = "unknown command '" + cmd + "'";
+  return false;
+}
+
+bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why) {
+  if (w.size() < 3) { why = "usage: expect WHAT ..."; return false; }
+  const std::string& what = w[1];
+  if (what == "pref") {
+    const std::string& key = w[2];
+    std::string type = "absent", seen = "absent";
+    for (auto& [k, t, v] : engine_.prefs().dump())
+      if (k == key) { type = t; seen = t == "string" ? "\"" + v + "\"" : v; }
+    if (w.size() == 4 && w[3] == "absent") {
+      if (type == "absent") return true;
+      why = "pref " + key + ": expected absent, seen " + seen;
+      return false;
+    }
+    if (w.size() != 5 || w[3] != "=") { why = "usage: expect pref KEY = VALUE | expect pref KEY absent"; return false; }
+    const std::string& v = w[4];
+    bool ok = false;
+    int i;
+    float f;
+    if (isQuoted(v)) ok = type == "string" && engine_.prefs().getString(key) == unquote(v);
+    else if (v.find('.') == std::string::npos && parseInt(v, i)) ok = type == "int" && engine_.prefs().getInt(key) == i;
+    else if (parseFloat(v, f)) ok = type == "float" && near(engine_.prefs().getFloat(key), f);
+    else { why = "a value is an int, a float written with a point, or \"text\""; return false; }
+    if (!ok) why = "pref " + key + ": expected " + v + ", seen " + seen + (type != "absent" ? " (" + type + ")" : "");
+    return ok;
+  }
+  if (what == "active") {
+    if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) { why = "usage: expect active PATH true|false"; return false; }
+    GameObject* o = resolve(w[2], why);
+    if (!o) return false;
+    bool seen = o->activeInHierarchy();
+    if (seen == (w[3] == "true")) return true;
+    why = "active " + o->path() + ": expected " + w[3] + ", seen " + (seen ? "true" : "false");
+    return false;
+  }
+  if (what == "text") {
+    if (w.size() != 4 || !isQuoted(w[3])) { why = "usage: expect text PATH \"TEXT\""; return false; }
+    GameObject* o = resolve(w[2], why);
+    if (!o) return false;
+    std::string seen;
+    if (auto* t = o->getComponent<eng::Text>()) seen = t->text;
+    else if (auto* f = o->getComponent<eng::InputField>()) seen = f->text;
+    else { why = "object '" + o->path() + "' shows no text"; return false; }
+    if (seen == unquote(w[3])) return true;
+    why = "text " + o->path() + ": expected " + w[3] + ", seen \"" + seen + "\"";
+    return false;
+  }
+  if (what == "timescale") {
+    float v;
+    if (w.size() != 3 || !parseFloat(w[2], v)) { why = "usage: expect timescale VALUE"; return false; }
+    if (near(engine_.timeScale(), v)) return true;
+    why = "timescale: expected " + w[2] + ", seen " + floatText(engine_.timeScale());
+    return false;
+  }
+  if (what == "scene") {
+    if (w.size() != 3) { why = "usage: expect scene NAME"; return false; }
+    std::string seen = engine_.activeScene() ? engine_.activeScene()->name() : "(none)";
+    if (seen == w[2]) return true;
+    why = "scene: expected " + w[2] + ", seen " + seen;
+    return false;
+  }
+  if (what == "log") {
+    if (w.size() != 3 || !isQuoted(w[2])) { why = "usage: expect log \"TEXT\""; return false; }
+    if (engine_.log().contains(unquote(w[2]))) return true;
+    why = "log: expected a line containing " + w[2] + ", seen none";
+    return false;
+  }
+  if (what == "heard") {
+    if (w.size() != 3) { why = "usage: expect heard CLIP"; return false; }
+    auto& played = engine_.audio().played();
+    bool ok = engine_.audio().heard(w[2], heardCursor_);
+    std::string seen;
+    for (size_t i = heardCursor_; i < played.size(); ++i) seen += (seen.empty() ? "" : ", ") + played[i].clip;
+    heardCursor_ = played.size();
+    if (ok) return true;
+    why = "heard: expected " + w[2] + ", seen " + (seen.empty() ? "nothing" : seen);
+    return false;
+  }
+  why = "unknown expectation '" + what + "'";
+  return false;
+}
+
+}  // namespace app

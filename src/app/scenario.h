@@ -1,0 +1,48 @@
+// Scenario files: one command a line, played against a running engine headless.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace app {
+
+// An extra command family (e.g. "ads", or "expect event"): words of the line; false + why on failure.
+using ScenarioCommand = std::function<bool(eng::Engine&, const std::vector<std::string>& words, std::string& why)>;
+
+class ScenarioRunner {
+ public:
+  explicit ScenarioRunner(eng::Engine& engine) : engine_(engine) {}
+  // Commands of other layers; the key is the first word, or "expect WORD".
+  void addCommand(const std::string& key, ScenarioCommand cmd) { extra_[key] = std::move(cmd); }
+
+  // Plays the file; returns false when it cannot be read. Results are in passed()/failed().
+  bool runFile(const std::string& path);
+  void runLine(const std::string& line, const std::string& where);
+
+  int passed() const { return passed_; }
+  int failed() const { return failed_; }
+  const std::vector<std::string>& failures() const { return failures_; }
+
+  // Splits a line into words; a double-quoted text is one word (kept with its quotes).
+  static std::vector<std::string> split(const std::string& line);
+  // Resolves a PATH: "A/B/C", "@Type" or "@Type.field".
+  eng::GameObject* resolve(const std::string& path, std::string& why) const;
+
+ private:
+  bool carryOut(const std::vector<std::string>& w, bool& isExpect, std::string& why);
+  bool expect(const std::vector<std::string>& w, std::string& why);
+  eng::Component* componentAt(const std::string& path, const std::string& type, std::string& why) const;
+  void fail(const std::string& where, const std::string& why);
+
+  eng::Engine& engine_;
+  std::map<std::string, ScenarioCommand> extra_;
+  size_t heardCursor_ = 0;
+  int passed_ = 0;
+  int failed_ = 0;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// Wiring of the layers into one engine: types of every layer, build list, store and lock.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/scenario.h"
+#include "engine/data_dir_lock.h"
+#include "engine/engine.h"
+
+namespace app {
+
+void registerAllTypes(eng::TypeRegistry& reg);
+// Scenario commands that other layers provide (ads, analytics events).
+void addLayerCommands(ScenarioRunner& runner);
+// Reads scenes/build.json ({"scenes": [names in build order]}); false with a log line on a fault.
+bool loadBuildList(eng::Engine& engine);
+// Where the profile lives when no --data-dir is given: the user's data folder.
+std::filesystem::path defaultDataDir();
+// Called once the data folder and store are set up (the analytics outbox lives there too).
+void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir);
+
+}  // namespace app

@@ -1,0 +1,392 @@
+// Preferences store: one SQLite table, WAL journal synced on every commit, checked at open.
+#include "engine/prefs_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours, so that a foreign database that happens to have a "prefs" table with the
+// same columns is still not taken for the store.
+constexpr int kApplicationId = 0x57505246;
+
+// Stored verbatim in the schema table; the check at open compares against it, so any change here
+// needs a migration of existing files.
+constexpr const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, "
+    "CHECK((type = 'int' AND typeof(value) = 'integer') OR "
+    "(type = 'float' AND typeof(value) IN ('real', 'null')) OR "
+    "(type = 'string' AND typeof(value) = 'text'))) WITHOUT ROWID";
+
+constexpr std::array<const char*, 6> kStatements = {
+    "SELECT type, value FROM prefs WHERE key = ?1",
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+    "SELECT 1 FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+    "SELECT key, type, value FROM prefs ORDER BY key",
+};
+
+// Returns the statement to a clean state whichever way the caller leaves.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() { sqlite3_reset(stmt); }
+};
+
+bool isDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  if (!text) return {};
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
+std::string floatText(float value) {
+  if (std::isnan(value)) return "nan";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+// Stored as NULL, because SQLite turns a bound NaN into NULL anyway.
+float columnFloat(sqlite3_stmt* stmt, int col) {
+  if (sqlite3_column_type(stmt, col) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(sqlite3_column_double(stmt, col));
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames without ever replacing an existing file; returns 0 or an errno value.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  // The data folder is locked by this process, so nothing else creates names here meanwhile.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+fs::path withSuffix(const fs::path& p, const char* suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+  std::string why;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    why.clear();
+    Check check = checkFile(why);
+    if (check == Check::Good && prepareSchema(why) && prepareStatements(why)) {
+      persistent_ = true;
+      return;
+    }
+    closeDb();
+    if (check != Check::Damaged || attempt > 0 || !moveAside(why)) break;
+  }
+  log_.error("prefs: cannot use store " + file_.string() + " (" + why +
+             "); settings are kept in memory for this run only");
+  openInMemory();
+}
+
+PrefsStore::~PrefsStore() { closeDb(); }
+
+void PrefsStore::closeDb() {
+  for (auto*& stmt : stmts_) {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+PrefsStore::Check PrefsStore::checkFile(std::string& why) {
+  std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  auto status = fs::status(file_, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    why = "not a regular file";
+    return Check::Damaged;
+  }
+
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return Check::Unusable;
+  }
+  // Only this process uses the file (the data folder is locked), so SQLite may hold its locks for
+  // the connection's life: no lock calls per read, and the WAL index stays in memory instead of a
+  // shared-memory file. Set before the first read, or SQLite would already have mapped the index.
+  sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+  // A tool that briefly had the file open is waited for rather than failing at once.
+  sqlite3_busy_timeout(db_, 250);
+
+  // Runs one query, handing each row to `row`; a failure decides between damage and other trouble.
+  Check failed = Check::Good;
+  auto query = [&](const char* sql, auto&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+    if (rc != SQLITE_DONE) {
+      why = sqlite3_errmsg(db_);
+      failed = isDamage(rc) ? Check::Damaged : Check::Unusable;
+    }
+    sqlite3_finalize(stmt);
+    return failed == Check::Good;
+  };
+
+  std::string verdict;
+  if (!query("PRAGMA integrity_check(5)", [&](sqlite3_stmt* s) {
+        if (verdict.empty()) verdict = columnText(s, 0);
+      }))
+    return failed;
+  if (verdict != "ok") {
+    why = "integrity check: " + verdict;
+    return Check::Damaged;
+  }
+
+  int objects = 0;
+  bool ourTable = false;
+  if (!query("SELECT type, name, sql FROM sqlite_master", [&](sqlite3_stmt* s) {
+        ++objects;
+        if (columnText(s, 0) == "table" && columnText(s, 1) == "prefs" &&
+            columnText(s, 2) == kSchema)
+          ourTable = true;
+      }))
+    return failed;
+  int appId = 0;
+  if (!query("PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); }))
+    return failed;
+
+  // An empty database is what a first run, or a run killed while creating the file, leaves.
+  if (objects == 0 && (appId == 0 || appId == kApplicationId)) return Check::Good;
+  if (objects == 1 && ourTable && appId == kApplicationId) return Check::Good;
+  why = "not a preferences store: unexpected tables or application id";
+  return Check::Damaged;
+}
+
+bool PrefsStore::prepareSchema(std::string& why) {
+  auto exec = [&](const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    why = err ? err : sqlite3_errmsg(db_);
+    sqlite3_free(err);
+    return false;
+  };
+  // WAL synced on every commit: one sync per write, and a killed process leaves a log that the
+  // next open replays or ignores, never a half-written table. Should the file system refuse WAL,
+  // SQLite keeps its rollback journal, which with FULL sync gives the same guarantee.
+  if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = FULL")) return false;
+
+  bool empty = true;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master", -1, &stmt, nullptr) == SQLITE_OK)
+    empty = sqlite3_step(stmt) != SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  if (!empty) return true;
+
+  std::string create = std::string("BEGIN IMMEDIATE; ") + kSchema +
+                       "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT;";
+  if (exec(create.c_str())) return true;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool PrefsStore::prepareStatements(std::string& why) {
+  for (size_t i = 0; i < kStatements.size(); ++i) {
+    if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i],
+                           nullptr) != SQLITE_OK) {
+      why = sqlite3_errmsg(db_);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PrefsStore::moveAside(const std::string& why) {
+  static constexpr const char* kSidecars[] = {"-wal", "-journal"};
+  const std::string base = file_.string() + ".damaged-" + utcStamp();
+  std::error_code ec;
+  auto taken = [&](const fs::path& p) { return fs::exists(fs::symlink_status(p, ec)); };
+
+  fs::path aside;
+  int err = EEXIST;
+  for (int n = 1; err == EEXIST && n < 10000; ++n) {
+    aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    // The journal files travel with the file, so the name must be free for them too.
+    if (taken(withSuffix(aside, "-wal")) || taken(withSuffix(aside, "-journal"))) continue;
+    err = renameNoReplace(file_, aside);
+  }
+  if (err != 0) {
+    log_.error("prefs: store file " + file_.string() + " is unusable (" + why +
+               ") and could not be moved aside: " + std::generic_category().message(err));
+    return false;
+  }
+
+  for (const char* suffix : kSidecars) {
+    fs::path from = withSuffix(file_, suffix);
+    if (!taken(from)) continue;
+    // A journal left behind would be replayed into the new store, so it goes one way or another.
+    if (renameNoReplace(from, withSuffix(aside, suffix)) != 0) fs::remove(from, ec);
+  }
+  fs::remove(withSuffix(file_, "-shm"), ec);
+
+  log_.error("prefs: store file " + file_.string() + " is damaged or not ours (" + why +
+             "); moved it to " + aside.string() + " and started an empty store");
+  return true;
+}
+
+void PrefsStore::openInMemory() {
+  std::string why;
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !prepareSchema(why) || !prepareStatements(why))
+    closeDb();
+}
+
+void PrefsStore::logDbError(const char* what, const std::string& key) const {
+  log_.error(std::string("prefs: could not ") + what + " '" + key + "' in " + file_.string() +
+             ": " + sqlite3_errmsg(db_));
+}
+
+const char* PrefsStore::find(const std::string& key) const {
+  if (!db_) return nullptr;
+  sqlite3_stmt* stmt = stmts_[Select];
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) return reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  if (rc != SQLITE_DONE) logDbError("read", key);
+  return nullptr;
+}
+
+int PrefsStore::getInt(const std::string& key, int def) const {
+  if (!db_) return def;
+  ResetOnExit reset{stmts_[Select]};
+  const char* type = find(key);
+  if (!type || std::string_view(type) != "int") return def;
+  return static_cast<int>(sqlite3_column_int64(stmts_[Select], 1));
+}
+
+float PrefsStore::getFloat(const std::string& key, float def) const {
+  if (!db_) return def;
+  ResetOnExit reset{stmts_[Select]};
+  const char* type = find(key);
+  if (!type || std::string_view(type) != "float") return def;
+  return columnFloat(stmts_[Select], 1);
+}
+
+std::string PrefsStore::getString(const std::string& key, const std::string& def) const {
+  if (!db_) return def;
+  ResetOnExit reset{stmts_[Select]};
+  const char* type = find(key);
+  if (!type || std::string_view(type) != "string") return def;
+  return columnText(stmts_[Select], 1);
+}
+
+bool PrefsStore::hasKey(const std::string& key) const {
+  if (!db_) return false;
+  sqlite3_stmt* stmt = stmts_[Has];
+  ResetOnExit reset{stmt};
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) logDbError("read", key);
+  return rc == SQLITE_ROW;
+}
+
+template <typename BindValue>
+void PrefsStore::write(Stmt which, const std::string& key, const char* what, BindValue bindValue) {
+  if (!db_) return;
+  sqlite3_stmt* stmt = stmts_[which];
+  ResetOnExit reset{stmt};
+  if (which != DeleteAll)
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  bindValue(stmt);
+  // Outside an explicit transaction each statement commits on its own, synced before step returns.
+  if (sqlite3_step(stmt) != SQLITE_DONE) {
+    logDbError(what, key);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void PrefsStore::setInt(const std::string& key, int value) {
+  write(Upsert, key, "save", [&](sqlite3_stmt* s) {
+    sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, value);
+  });
+}
+
+void PrefsStore::setFloat(const std::string& key, float value) {
+  write(Upsert, key, "save", [&](sqlite3_stmt* s) {
+    sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
+    if (std::isnan(value))
+      sqlite3_bind_null(s, 3);
+    else
+      sqlite3_bind_double(s, 3, static_cast<double>(value));
+  });
+}
+
+void PrefsStore::setString(const std::string& key, const std::string& value) {
+  write(Upsert, key, "save", [&](sqlite3_stmt* s) {
+    sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  });
+}
+
+void PrefsStore::deleteKey(const std::string& key) {
+  write(Delete, key, "delete", [](sqlite3_stmt*) {});
+}
+
+void PrefsStore::deleteAll() {
+  write(DeleteAll, "(all keys)", "delete", [](sqlite3_stmt*) {});
+}
+
+std::vector<std::tuple<std::string, std::string, std::string>> PrefsStore::dump() const {
+  std::vector<std::tuple<std::string, std::string, std::string>> out;
+  if (!db_) return out;
+  sqlite3_stmt* stmt = stmts_[Dump];
+  ResetOnExit reset{stmt};
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string type = columnText(stmt, 1);
+    std::string value;
+    if (type == "int")
+      value = std::to_string(sqlite3_column_int64(stmt, 2));
+    else if (type == "float")
+      value = floatText(columnFloat(stmt, 2));
+    else
+      value = columnText(stmt, 2);
+    out.emplace_back(columnText(stmt, 0), std::move(type), std::move(value));
+  }
+  if (rc != SQLITE_DONE) logDbError("list", "(all keys)");
+  return out;
+}
+
+}  // namespace eng
