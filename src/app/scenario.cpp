@@ -219,35 +219,41 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     std::string type = w[2].substr(0, dot), method = w[2].substr(dot + 1);
     eng::Component* c = componentAt(w[1], type, why);
     if (!c) return false;
-    const eng::MethodInfo* m = c->typeInfo()->method(method);
-    if (!m) { why = type + " has no bindable method " + method; return false; }
+    auto overloads = c->typeInfo()->methods.find(method);
+    if (overloads == c->typeInfo()->methods.end()) { why = type + " has no bindable method " + method; return false; }
     eng::Value arg;
     if (w.size() == 4) {
+      // The first overload that can take the argument as written.
       const std::string& a = w[3];
-      int i;
-      float f;
-      switch (m->arg) {
-        case eng::ArgKind::Int:
-          if (!parseInt(a, i)) { why = "expected an int argument, got " + a; return false; }
-          arg = eng::Value::ofInt(i);
-          break;
-        case eng::ArgKind::Float:
-          if (!parseFloat(a, f)) { why = "expected a number argument, got " + a; return false; }
-          arg = eng::Value::ofFloat(f);
-          break;
-        case eng::ArgKind::Bool:
-          if (a != "true" && a != "false") { why = "expected true or false, got " + a; return false; }
-          arg = eng::Value::ofBool(a == "true");
-          break;
-        case eng::ArgKind::Text: arg = eng::Value::ofText(unquote(a)); break;
-        case eng::ArgKind::Object: {
-          GameObject* o = resolve(a, why);
-          if (!o) return false;
-          arg = eng::Value::ofObject(o);
-          break;
+      bool taken = false;
+      std::string reason = type + "." + method + " takes no argument";
+      for (auto& m : overloads->second) {
+        int i;
+        float f;
+        std::string objWhy;
+        switch (m.arg) {
+          case eng::ArgKind::Int:
+            if (parseInt(a, i)) { arg = eng::Value::ofInt(i); taken = true; }
+            else reason = "expected an int argument, got " + a;
+            break;
+          case eng::ArgKind::Float:
+            if (parseFloat(a, f)) { arg = eng::Value::ofFloat(f); taken = true; }
+            else reason = "expected a number argument, got " + a;
+            break;
+          case eng::ArgKind::Bool:
+            if (a == "true" || a == "false") { arg = eng::Value::ofBool(a == "true"); taken = true; }
+            else reason = "expected true or false, got " + a;
+            break;
+          case eng::ArgKind::Text: arg = eng::Value::ofText(unquote(a)); taken = true; break;
+          case eng::ArgKind::Object:
+            if (GameObject* o = resolve(a, objWhy)) { arg = eng::Value::ofObject(o); taken = true; }
+            else reason = objWhy;
+            break;
+          case eng::ArgKind::None: break;
         }
-        case eng::ArgKind::None: why = type + "." + method + " takes no argument"; return false;
+        if (taken) break;
       }
+      if (!taken) { why = reason; return false; }
     }
     return engine_.callMethod(*c, method, arg, &why);
   }

@@ -631,12 +631,14 @@ bool Engine::callMethod(Component& c, const std::string& method, const Value& ar
     return false;
   };
   if (!t) return fail("component type is not registered");
-  const MethodInfo* m = t->method(method);
-  if (!m) return fail("type " + t->name + " has no bindable method " + method);
+  const MethodInfo* m = t->method(method, arg.kind);
+  if (!m) {
+    const MethodInfo* any = t->method(method);
+    if (!any) return fail("type " + t->name + " has no bindable method " + method);
+    return fail(t->name + "." + method + " takes " + argKindName(any->arg) + ", given " + argKindName(arg.kind));
+  }
   Value v = arg;
   if (m->arg == ArgKind::Float && v.kind == ArgKind::Int) v = Value::ofFloat(static_cast<float>(v.i));
-  if (m->arg != v.kind)
-    return fail(t->name + "." + method + " takes " + argKindName(m->arg) + ", given " + argKindName(v.kind));
   m->call(static_cast<void*>(&c), v);
   return true;
 }

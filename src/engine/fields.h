@@ -174,15 +174,14 @@ class TypeBuilder {
   template <class R, class C>
   TypeBuilder& method(const std::string& name, R (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.methods[name] = {name, ArgKind::None, [fn](void* obj, const Value&) { (self(obj)->*fn)(); }};
+    put({name, ArgKind::None, [fn](void* obj, const Value&) { (self(obj)->*fn)(); }});
     return *this;
   }
   template <class R, class C, class A>
   TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
     static_assert(std::is_base_of_v<C, T>);
     using Plain = std::remove_cvref_t<A>;
-    info_.methods[name] = {name, ArgOf<Plain>::kind,
-                           [fn](void* obj, const Value& v) { (self(obj)->*fn)(ArgOf<Plain>::get(v)); }};
+    put({name, ArgOf<Plain>::kind, [fn](void* obj, const Value& v) { (self(obj)->*fn)(ArgOf<Plain>::get(v)); }});
     return *this;
   }
 
@@ -193,7 +192,9 @@ class TypeBuilder {
     if (!b) throw std::logic_error("base type registered after " + info_.name);
     info_.base = b;
     info_.fields.insert(info_.fields.begin(), b->fields.begin(), b->fields.end());
-    for (auto& [n, m] : b->methods) info_.methods.emplace(n, m);
+    for (auto& [n, list] : b->methods)
+      for (auto& m : list)
+        if (!info_.method(n, m.arg)) put(m);
     return *this;
   }
 
@@ -203,6 +204,12 @@ class TypeBuilder {
   }
 
  private:
+  // One overload per argument kind; registering a kind again replaces it.
+  void put(MethodInfo m) {
+    auto& list = info_.methods[m.name];
+    std::erase_if(list, [&](const MethodInfo& o) { return o.arg == m.arg; });
+    list.push_back(std::move(m));
+  }
   // Components travel as Component* in a void*, data types as themselves.
   static T* self(void* p) {
     if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(p));

@@ -23,7 +23,18 @@ const FieldInfo* TypeInfo::field(const std::string& n) const {
 
 const MethodInfo* TypeInfo::method(const std::string& n) const {
   auto it = methods.find(n);
-  return it == methods.end() ? nullptr : &it->second;
+  return it == methods.end() || it->second.empty() ? nullptr : &it->second.front();
+}
+
+const MethodInfo* TypeInfo::method(const std::string& n, ArgKind arg) const {
+  auto it = methods.find(n);
+  if (it == methods.end()) return nullptr;
+  for (auto& m : it->second)
+    if (m.arg == arg) return &m;
+  if (arg == ArgKind::Int)
+    for (auto& m : it->second)
+      if (m.arg == ArgKind::Float) return &m;
+  return nullptr;
 }
 
 bool TypeInfo::isA(const std::string& typeName) const {

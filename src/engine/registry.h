@@ -72,11 +72,13 @@ struct TypeInfo {
   // Data types may check a whole loaded value; an empty result means it is sound.
   std::function<std::string(const void* obj)> validate;
   std::vector<FieldInfo> fields;
-  std::map<std::string, MethodInfo> methods;
+  std::map<std::string, std::vector<MethodInfo>> methods;  // overloads differ by argument kind
   const TypeInfo* base = nullptr;
 
   const FieldInfo* field(const std::string& n) const;
-  const MethodInfo* method(const std::string& n) const;
+  const MethodInfo* method(const std::string& n) const;  // the first overload
+  // The overload taking this kind of argument (an int may stand for a float).
+  const MethodInfo* method(const std::string& n, ArgKind arg) const;
   bool isA(const std::string& typeName) const;
 };
 

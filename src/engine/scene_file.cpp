@@ -67,23 +67,23 @@ void FieldCodec<UiEvent>::read(UiEvent& out, const json& v, LoadContext& ctx) {
     bind.method = b["method"].get<std::string>();
     const TypeInfo* t = ctx.engine.types().find(bind.type);
     if (!t) fieldError(where + "unknown type '" + bind.type + "'");
-    const MethodInfo* m = t->method(bind.method);
-    if (!m) fieldError(where + "unknown method '" + bind.type + "." + bind.method + "'");
+    if (!t->method(bind.method)) fieldError(where + "unknown method '" + bind.type + "." + bind.method + "'");
     if (!bind.target->componentOfType(bind.type))
       fieldError(where + "object '" + bind.target->path() + "' has no " + bind.type);
     if (b.contains("arg")) {
       const json& a = b["arg"];
+      bool takesFloat = t->method(bind.method, ArgKind::Float) && !t->method(bind.method, ArgKind::Int);
       if (a.is_boolean()) bind.arg = Value::ofBool(a.get<bool>());
-      else if (a.is_number_integer() && m->arg == ArgKind::Float) bind.arg = Value::ofFloat(a.get<float>());
+      else if (a.is_number_integer() && takesFloat) bind.arg = Value::ofFloat(a.get<float>());
       else if (a.is_number_integer()) bind.arg = Value::ofInt(a.get<int>());
       else if (a.is_number()) bind.arg = Value::ofFloat(a.get<float>());
       else if (a.is_string()) bind.arg = Value::ofText(a.get<std::string>());
       else if (a.is_object() && a.contains("object")) bind.arg = Value::ofObject(readObjectId(a["object"], ctx));
       else fieldError(where + "an argument is an int, float, bool, text or {\"object\": id}");
     }
-    if (bind.arg.kind != m->arg)
-      fieldError(where + bind.type + "." + bind.method + " takes " + argKindName(m->arg) + ", given " +
-                 argKindName(bind.arg.kind));
+    if (!t->method(bind.method, bind.arg.kind))
+      fieldError(where + bind.type + "." + bind.method + " takes " + argKindName(t->method(bind.method)->arg) +
+                 ", given " + argKindName(bind.arg.kind));
     ev.bindings.push_back(std::move(bind));
   }
   out.bindings = std::move(ev.bindings);
