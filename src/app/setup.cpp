@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "game/register.h"
+#include "kits/register.h"
+#include "sdk/register.h"
+
 namespace app {
 
 void registerAllTypes(eng::TypeRegistry& reg) {
-  (void)reg;  // the kits, SDK stand-ins and game register here as they arrive
+  kits::registerKitTypes(reg);
+  sdk::registerSdkTypes(reg);
+  game::registerGameTypes(reg);
 }
 
 void addLayerCommands(ScenarioRunner& runner) { (void)runner; }
