@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  bool headless = opt.headless || !app::windowAvailable();
-  if (!opt.headless && headless) engine.log().warning("no window available here; playing headless");
+  // A scenario always plays headless: its frames must repeat exactly.
+  bool wantWindow = !opt.headless && opt.script.empty();
+  bool headless = !wantWindow || !app::windowAvailable();
+  if (wantWindow && headless) engine.log().warning("no window available here; playing headless");
   engine.app().setHeadless(headless);
 
   std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;

@@ -6,6 +6,7 @@
 
 #include "game/register.h"
 #include "kits/register.h"
+#include "sdk/analytics/analytics_service.h"
 #include "sdk/register.h"
 
 namespace app {
@@ -16,11 +17,36 @@ void registerAllTypes(eng::TypeRegistry& reg) {
   game::registerGameTypes(reg);
 }
 
-void addLayerCommands(ScenarioRunner& runner) { (void)runner; }
+namespace {
+
+// expect event NAME KEY=VALUE: some kept analytics event NAME carries that parameter value.
+bool expectEvent(eng::Engine& engine, const std::vector<std::string>& w, std::string& why) {
+  size_t eq = w.size() == 4 ? w[3].find('=') : std::string::npos;
+  if (eq == std::string::npos || eq == 0) {
+    why = "usage: expect event NAME KEY=VALUE";
+    return false;
+  }
+  const std::string& name = w[2];
+  std::string key = w[3].substr(0, eq), value = w[3].substr(eq + 1);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  const auto& service = sdk::AnalyticsService::of(engine);
+  if (service.sent(name, key, value) > 0) return true;
+  std::string seen;
+  for (const auto& e : service.recent()) {
+    if (e.name != name) continue;
+    auto it = e.parameters.find(key);
+    seen += (seen.empty() ? "" : ", ") + key + "=" + (it == e.parameters.end() ? "(none)" : it->second);
+  }
+  why = "event " + name + ": expected " + key + "=" + value + ", seen " + (seen.empty() ? "no such event" : seen);
+  return false;
+}
+
+}  // namespace
+
+void addLayerCommands(ScenarioRunner& runner) { runner.addCommand("expect event", expectEvent); }
 
 void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir) {
-  (void)engine;
-  (void)dir;
+  sdk::AnalyticsService::of(engine).setDataDir(dir);
 }
 
 bool loadBuildList(eng::Engine& engine) {

@@ -88,9 +88,8 @@ std::shared_ptr<const void> Assets::loadData(const std::string& path, const Type
     if (!f) throw LoadError(path + ": " + expected.name + ": unknown field '" + key + "'");
     try {
       f->read(obj.get(), v, ctx);
-    } catch (const LoadError&) {
-      throw;
     } catch (const std::exception& e) {
+      // Also a template or data file the field names: say which file and field named it.
       throw LoadError(path + ": " + expected.name + ": field '" + key + "': " + e.what());
     }
   }

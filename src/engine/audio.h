@@ -33,6 +33,7 @@ class AudioSource : public Behaviour {
   bool playOnAwake = false;
 
   void onEnable() override;
+  void onDisable() override { Stop(); }  // a source switched off is silent until played again
   void Play();
   void PlayOneShot(const AudioClip& c);
   void Stop() { playingUntil_ = -1; looping_ = false; }

@@ -13,7 +13,13 @@ namespace eng {
 
 namespace {
 
-std::string quoted(const std::filesystem::path& dir) { return "\"" + dir.string() + "\""; }
+// Built by appending: GCC 12 at -O3 takes "\"" + s + "\"" for an overlapping copy (-Wrestrict).
+std::string quoted(const std::filesystem::path& dir) {
+  std::string out = "\"";
+  out += dir.string();
+  out += '"';
+  return out;
+}
 
 // The holder writes its process id into the lock file, so the refusal can say who has the folder.
 std::string holderOf(int fd) {

@@ -12,14 +12,13 @@
 
 namespace eng {
 
-Engine* Engine::current_ = nullptr;
+std::vector<Engine*> Engine::live_;
 
 void registerEngineTypes(TypeRegistry& reg);  // engine_types.cpp
 
 Engine::Engine(EngineConfig cfg)
     : random_(cfg.seed), assets_(*this, cfg.contentDir), audio_(std::make_unique<AudioRecord>()) {
-  previous_ = current_;
-  current_ = this;
+  live_.push_back(this);
   registerEngineTypes(types_);
 }
 
@@ -30,14 +29,15 @@ Engine::~Engine() {
   behaviours_.clear();
   scenes_.clear();
   persistent_.reset();
-  if (current_ == this) current_ = previous_;
+  // Engines may go in any order; the current one is always the newest still alive.
+  std::erase(live_, this);
 }
 
 Engine& Engine::current() {
-  if (!current_) throw std::logic_error("no engine is running");
-  return *current_;
+  if (live_.empty()) throw std::logic_error("no engine is running");
+  return *live_.back();
 }
-Engine* Engine::currentOrNull() { return current_; }
+Engine* Engine::currentOrNull() { return live_.empty() ? nullptr : live_.back(); }
 
 PrefsStore& Engine::prefs() {
   if (!prefs_) throw std::logic_error("no preferences store is open");

@@ -150,8 +150,7 @@ class Engine {
   bool visitActive(const std::function<bool(GameObject&)>& fn) const;
   void beginAsync(const std::shared_ptr<AsyncLoad>& op);
 
-  static Engine* current_;
-  Engine* previous_ = nullptr;
+  static std::vector<Engine*> live_;  // every engine alive, the newest last
 
   TypeRegistry types_;
   Log log_;

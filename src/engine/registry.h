@@ -100,4 +100,8 @@ class TypeRegistry {
   std::map<std::type_index, TypeInfo*> byType_;
 };
 
+// The engine's own types, which every Engine registers when it is created (a scratch registry
+// can take them too, to tell them from the types other layers add).
+void registerEngineTypes(TypeRegistry& reg);
+
 }  // namespace eng

@@ -1,12 +1,18 @@
 // One line per game folder's registration, in dependency order.
 #include "game/register.h"
 
+#include "game/level/game_state_manager.h"
+#include "game/menus/register.h"
 #include "game/profile/register.h"
+#include "game/services/register.h"
 
 namespace game {
 
 void registerGameTypes(eng::TypeRegistry& reg) {
   registerProfileTypes(reg);
+  registerServiceTypes(reg);
+  registerMenuTypes(reg);
+  registerLevelTypes(reg);
 }
 
 }  // namespace game

@@ -94,7 +94,6 @@ void PrefsManager::DeleteAllData() { store().deleteAll(); }
 
 bool PrefsManager::ApplyFirstRunValues(int startingScore) {
   if (GetFirstRun() != 0) return false;
-  SetFirstRun(3);
   SetIsGDPRSet(3);
   SetAmbientSound(3);
   SetAmbientMusic(3);
@@ -109,6 +108,9 @@ bool PrefsManager::ApplyFirstRunValues(int startingScore) {
   SetSensitivity(5.0f);
   SetTutorials(3);
   SetCash(startingScore);
+  // The marker goes last: a start killed half-way through must run the whole set again, not leave
+  // a profile with no open level and no sniper that is never repaired.
+  SetFirstRun(3);
   return true;
 }
 

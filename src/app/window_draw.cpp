@@ -1,0 +1,305 @@
+// Drawing of a frame: a top-down view of the world, the UI of the loaded scenes and the GUI labels.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "app/window_parts.h"
+#include "engine/physics.h"
+
+namespace app {
+
+namespace {
+
+// The standard place of the Debian font package the game draws its texts with.
+const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kPixelsPerMetre = 24;  // world view, in canvas pixels
+constexpr float kGridMetres = 5;
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+SDL_Color sdl(const eng::Color& c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+const eng::Color kPlayer{0.3f, 0.85f, 0.45f, 1};
+const eng::Color kEnemy{0.9f, 0.3f, 0.25f, 1};
+const eng::Color kOther{0.55f, 0.7f, 0.95f, 1};
+const eng::Color kTrigger{0.95f, 0.85f, 0.3f, 0.35f};
+const eng::Color kNameColour{0.9f, 0.9f, 0.9f, 1};
+const eng::Color kGround{0.13f, 0.16f, 0.14f, 1};
+const eng::Color kGrid{0.2f, 0.24f, 0.21f, 1};
+const eng::Color kControl{0.82f, 0.84f, 0.88f, 1};
+const eng::Color kControlDark{0.25f, 0.27f, 0.32f, 1};
+const eng::Color kAccent{0.25f, 0.55f, 0.95f, 1};
+const eng::Color kInk{0.1f, 0.1f, 0.12f, 1};
+
+}  // namespace
+
+View View::fit(int w, int h) {
+  View v;
+  v.width = w;
+  v.height = h;
+  v.scale = std::max(0.01f, std::min(w / eng::kCanvasWidth, h / eng::kCanvasHeight));
+  v.offX = (w - eng::kCanvasWidth * v.scale) / 2;
+  v.offY = (h - eng::kCanvasHeight * v.scale) / 2;
+  return v;
+}
+
+Painter::Painter(SDL_Renderer* renderer, eng::Log& log) : renderer_(renderer), log_(log) {
+  if (std::filesystem::exists(kFontFile)) fontPath_ = kFontFile;
+  else log_.warning(std::string("font not found: ") + kFontFile + " (package fonts-dejavu-core); texts are not drawn");
+}
+
+Painter::~Painter() {
+  for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+  for (auto& [size, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view) {
+  view_ = view;
+  ++frame_;
+  drawWorld(engine);
+  drawUi(engine, pointer);
+  engine.drawGui(*this);
+  dropUnusedTexts();
+}
+
+// ---------------------------------------------------------------- world
+
+void Painter::drawWorld(const eng::Engine& engine) {
+  fill({0, 0, static_cast<float>(view_.width), static_cast<float>(view_.height)}, kGround);
+  eng::Vec3 camera;
+  auto players = engine.findWithTag("Player");
+  if (!players.empty()) camera = players.front()->worldPosition();
+  float cx = view_.width / 2.0f, cy = view_.height / 2.0f;
+
+  // A grid fixed to the world shows movement when the camera follows the player.
+  float step = kGridMetres * kPixelsPerMetre * view_.scale;
+  float startX = cx - std::fmod(camera.x * kPixelsPerMetre * view_.scale, step) - step * std::ceil(cx / step);
+  float startY = cy + std::fmod(camera.z * kPixelsPerMetre * view_.scale, step) - step * std::ceil(cy / step);
+  SDL_SetRenderDrawColor(renderer_, byte(kGrid.r), byte(kGrid.g), byte(kGrid.b), 255);
+  for (float x = startX; x < view_.width; x += step) SDL_RenderDrawLineF(renderer_, x, 0, x, static_cast<float>(view_.height));
+  for (float y = startY; y < view_.height; y += step) SDL_RenderDrawLineF(renderer_, 0, y, static_cast<float>(view_.width), y);
+
+  std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (!o.rect.present) drawMarker(o, cx, cy, camera);
+    for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+  };
+  for (eng::Scene* s : engine.scenes())
+    for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
+}
+
+void Painter::drawMarker(const eng::GameObject& o, float cx, float cy, const eng::Vec3& camera) {
+  const eng::Collider* collider = nullptr;
+  bool marked = o.tag == "Player" || o.tag == "Enemy";
+  for (auto& c : o.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* col = dynamic_cast<const eng::Collider*>(c.get())) {
+      if (!collider) collider = col;
+      marked = true;
+    } else if (c->typeInfo() && markedTypes_.count(c->typeInfo()->name)) {
+      marked = true;
+    }
+  }
+  if (!marked) return;
+
+  eng::Vec3 p = o.worldPosition();
+  eng::Vec3 s = o.worldScale();
+  float size = std::max({std::fabs(s.x), std::fabs(s.z)});
+  float metres = 0.5f;
+  if (auto* sphere = dynamic_cast<const eng::SphereCollider*>(collider)) metres = sphere->radius * size;
+  else if (auto* box = dynamic_cast<const eng::BoxCollider*>(collider))
+    metres = std::max(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z)) / 2;
+  float k = kPixelsPerMetre * view_.scale;
+  float sx = cx + (p.x - camera.x) * k, sy = cy - (p.z - camera.z) * k;
+  float radius = std::max(4.0f * view_.scale, metres * k);
+  if (sx + radius < 0 || sy + radius < 0 || sx - radius > view_.width || sy - radius > view_.height) return;
+
+  const eng::Color& colour = o.tag == "Player" ? kPlayer : o.tag == "Enemy" ? kEnemy
+                             : collider && collider->isTrigger ? kTrigger : kOther;
+  fillCircle(sx, sy, radius, colour);
+  float nameSize = 12 * view_.scale;
+  drawText(o.name, nameSize, kNameColour, {sx - 100 * view_.scale, sy + radius + 1, 200 * view_.scale, nameSize * 1.4f},
+           Align::Center, true, false);
+}
+
+// ---------------------------------------------------------------- UI
+
+void Painter::drawUi(const eng::Engine& engine, const eng::UiPointer& pointer) {
+  auto boxes = eng::layoutUi(engine);
+  // An input's placeholder shows only while the input is empty.
+  std::set<const eng::Text*> hidden;
+  for (auto& b : boxes)
+    if (auto* f = b.object->getComponent<eng::InputField>(); f && !f->text.empty() && f->placeholder)
+      hidden.insert(f->placeholder.get());
+  for (auto& b : boxes) drawElement(b, pointer, hidden);
+}
+
+void Painter::drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden) {
+  SDL_FRect r = view_.toScreen(box.x, box.y, box.w, box.h);
+  const eng::GameObject& o = *box.object;
+  auto shown = [](const eng::Component* c) { return c && c->isActiveAndEnabled(); };
+  auto* img = o.getComponent<eng::Image>();
+  bool hasImage = shown(img);
+  if (hasImage) drawImage(*img, r);
+  if (auto* s = o.getComponent<eng::Selectable>(); shown(s)) drawSelectable(*s, r, hasImage, pointer);
+  for (auto& c : o.components()) {
+    auto* t = dynamic_cast<const eng::Text*>(c.get());
+    if (!shown(t) || hidden.count(t) || t->text.empty()) continue;
+    drawText(t->text, t->fontSize * view_.scale, t->color, r, t->alignCenter ? Align::Center : Align::Left);
+  }
+}
+
+void Painter::drawImage(const eng::Image& img, const SDL_FRect& r) {
+  float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
+  switch (img.fillMethod) {
+    case eng::FillMethod::Simple: fill(r, img.color); break;
+    case eng::FillMethod::Horizontal: fill({r.x, r.y, r.w * amount, r.h}, img.color); break;
+    case eng::FillMethod::Radial: fillPie(r, amount, img.color); break;
+  }
+}
+
+void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer) {
+  float pad = 4 * view_.scale;
+  if (auto* t = dynamic_cast<const eng::Toggle*>(&s)) {
+    float side = std::min(r.h, 28 * view_.scale);
+    SDL_FRect boxR{r.x + pad, r.y + (r.h - side) / 2, side, side};
+    fill(boxR, kControl);
+    outline(boxR, kControlDark);
+    if (t->isOn) fill({boxR.x + side * 0.2f, boxR.y + side * 0.2f, side * 0.6f, side * 0.6f}, kAccent);
+  } else if (auto* sl = dynamic_cast<const eng::Slider*>(&s)) {
+    float range = sl->maxValue - sl->minValue;
+    float t = range > 0 ? std::clamp((sl->value - sl->minValue) / range, 0.0f, 1.0f) : 0;
+    SDL_FRect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
+    fill(track, kControlDark);
+    fill({track.x, track.y, track.w * t, track.h}, kAccent);
+    float handle = std::max(8 * view_.scale, r.h * 0.5f);
+    SDL_FRect knob{r.x + r.w * t - handle / 2, r.y + (r.h - handle) / 2, handle, handle};
+    fill(knob, kControl);
+    outline(knob, kControlDark);
+  } else if (auto* f = dynamic_cast<const eng::InputField*>(&s)) {
+    if (!hasImage) fill(r, {0.95f, 0.95f, 0.96f, 1});
+    bool focused = pointer.focused() == f;
+    outline(r, focused ? kAccent : kControlDark);
+    float size = (f->placeholder ? f->placeholder->fontSize : 24) * view_.scale;
+    SDL_FRect inner{r.x + 2 * pad, r.y, r.w - 4 * pad, r.h};
+    // A long entry stays inside its box.
+    SDL_Rect clip{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    float w = f->text.empty() ? 0 : drawText(f->text, size, kInk, inner, Align::Left, false, false);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (focused && (frame_ / 30) % 2 == 0) fill({std::min(inner.x + w + 1, inner.x + inner.w), r.y + r.h * 0.2f, std::max(1.0f, view_.scale * 2), r.h * 0.6f}, kInk);
+  } else if (!hasImage) {
+    fill(r, kControl);  // a button without an image still has to be seen
+    outline(r, kControlDark);
+  }
+  // Feedback: pressed darker, hovered lighter, not interactable greyed out.
+  if (!s.interactable) fill(r, {0.5f, 0.5f, 0.5f, 0.5f});
+  else if (pointer.held() == &s) fill(r, {0, 0, 0, 0.25f});
+  else if (pointer.hovered() == &s) fill(r, {1, 1, 1, 0.2f});
+}
+
+void Painter::label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) {
+  if (text.empty()) return;
+  drawText(text, style.fontSize * view_.scale, style.color, view_.toScreen(x, y, w, h),
+           style.alignRight ? Align::Right : Align::Left, true);
+}
+
+// ---------------------------------------------------------------- text
+
+TTF_Font* Painter::font(int sizePx) {
+  if (fontPath_.empty()) return nullptr;
+  auto it = fonts_.find(sizePx);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), sizePx);
+  if (!f) log_.warning(std::string("font cannot be opened at size ") + std::to_string(sizePx) + ": " + TTF_GetError());
+  fonts_[sizePx] = f;
+  return f;
+}
+
+const Painter::Cached* Painter::textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx) {
+  SDL_Color col = sdl(c);
+  std::string key = std::to_string(sizePx) + '|' + std::to_string(wrapPx) + '|' + std::to_string(col.r) + ',' +
+                    std::to_string(col.g) + ',' + std::to_string(col.b) + ',' + std::to_string(col.a) + '|' + text;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* f = font(sizePx);
+  if (!f) return nullptr;
+  SDL_Color opaque{col.r, col.g, col.b, 255};  // the texture's alpha mod carries the transparency
+  SDL_Surface* surf = wrapPx > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), opaque, static_cast<Uint32>(wrapPx))
+                                 : TTF_RenderUTF8_Blended(f, text.c_str(), opaque);
+  if (!surf) return nullptr;
+  Cached entry{SDL_CreateTextureFromSurface(renderer_, surf), surf->w, surf->h, frame_};
+  SDL_FreeSurface(surf);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureAlphaMod(entry.texture, col.a);
+  return &(texts_[key] = entry);
+}
+
+float Painter::drawText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
+                        bool top, bool wrap) {
+  int size = std::clamp(static_cast<int>(std::lround(sizePx)), 6, 300);  // scene files may say anything
+  int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
+  const Cached* t = textTexture(text, size, c, wrapPx);
+  if (!t) return 0;
+  float x = align == Align::Center ? r.x + (r.w - t->w) / 2 : align == Align::Right ? r.x + r.w - t->w : r.x;
+  float y = top ? r.y : r.y + (r.h - t->h) / 2;
+  SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  return static_cast<float>(t->w);
+}
+
+void Painter::dropUnusedTexts() {
+  if (frame_ % 60 != 0) return;
+  std::erase_if(texts_, [&](auto& kv) {
+    if (frame_ - kv.second.lastUsed < 60) return false;
+    SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- shapes
+
+void Painter::fill(const SDL_FRect& r, const eng::Color& c) {
+  if (r.w <= 0 || r.h <= 0) return;
+  SDL_Color col = sdl(c);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Painter::outline(const SDL_FRect& r, const eng::Color& c) {
+  SDL_Color col = sdl(c);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderDrawRectF(renderer_, &r);
+}
+
+void Painter::fillCircle(float cx, float cy, float radius, const eng::Color& c) {
+  SDL_Color col = sdl(c);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  for (float dy = -radius; dy <= radius; dy += 1) {
+    float dx = std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+    SDL_RenderDrawLineF(renderer_, cx - dx, cy + dy, cx + dx, cy + dy);
+  }
+}
+
+// A radial fill: a pie clockwise from the top, as loading rings and cooldowns show it.
+void Painter::fillPie(const SDL_FRect& r, float amount, const eng::Color& c) {
+  if (amount <= 0) return;
+  constexpr int kSegments = 48;
+  constexpr float kTau = 6.2831853f;
+  SDL_Color col = sdl(c);
+  SDL_FPoint centre{r.x + r.w / 2, r.y + r.h / 2};
+  int n = std::max(1, static_cast<int>(std::ceil(kSegments * amount)));
+  std::vector<SDL_Vertex> v;
+  for (int i = 0; i < n; ++i) {
+    float a0 = kTau * amount * i / n, a1 = kTau * amount * (i + 1) / n;
+    v.push_back({centre, col, {0, 0}});
+    v.push_back({{centre.x + std::sin(a0) * r.w / 2, centre.y - std::cos(a0) * r.h / 2}, col, {0, 0}});
+    v.push_back({{centre.x + std::sin(a1) * r.w / 2, centre.y - std::cos(a1) * r.h / 2}, col, {0, 0}});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+}  // namespace app

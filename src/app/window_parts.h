@@ -1,0 +1,103 @@
+// Pieces of the window client: how the canvas fits the window, drawing, and the tones of played clips.
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/gui.h"
+#include "engine/ui_pointer.h"
+
+namespace app {
+
+// The UI canvas scaled to fit the window whole and centred; the world view fills the window.
+struct View {
+  float scale = 1, offX = 0, offY = 0;
+  int width = 0, height = 0;  // the window's drawable size
+  static View fit(int w, int h);
+  SDL_FRect toScreen(float x, float y, float w, float h) const {
+    return {offX + x * scale, offY + y * scale, w * scale, h * scale};
+  }
+  float canvasX(float sx) const { return (sx - offX) / scale; }
+  float canvasY(float sy) const { return (sy - offY) / scale; }
+};
+
+// Draws one frame: the world from above, then the UI of every loaded scene, then the GUI labels.
+class Painter : public eng::Gui {
+ public:
+  Painter(SDL_Renderer* renderer, eng::Log& log);
+  ~Painter() override;
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Types whose objects get a marker in the world view besides those with a collider.
+  void setMarkedTypes(std::set<std::string> names) { markedTypes_ = std::move(names); }
+  void drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view);
+  void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override;
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    long long lastUsed = 0;
+  };
+  enum class Align { Left, Center, Right };
+
+  void drawWorld(const eng::Engine& engine);
+  void drawMarker(const eng::GameObject& o, float cx, float cy, const eng::Vec3& camera);
+  void drawUi(const eng::Engine& engine, const eng::UiPointer& pointer);
+  void drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden);
+  void drawImage(const eng::Image& img, const SDL_FRect& r);
+  void drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer);
+  // Draws text inside r; vertically centred unless `top`; returns the drawn width in pixels.
+  float drawText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
+                 bool top = false, bool wrap = true);
+  const Cached* textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx);
+  TTF_Font* font(int sizePx);
+  void fill(const SDL_FRect& r, const eng::Color& c);
+  void outline(const SDL_FRect& r, const eng::Color& c);
+  void fillCircle(float cx, float cy, float radius, const eng::Color& c);
+  void fillPie(const SDL_FRect& r, float amount, const eng::Color& c);
+  void dropUnusedTexts();
+
+  SDL_Renderer* renderer_;
+  eng::Log& log_;
+  std::string fontPath_;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::string, Cached> texts_;
+  std::set<std::string> markedTypes_;
+  View view_;
+  long long frame_ = 0;
+};
+
+// Plays a short generated tone for every clip played, when an audio device opens; silent otherwise.
+class TonePlayer {
+ public:
+  explicit TonePlayer(eng::Log& log);
+  ~TonePlayer();
+  TonePlayer(const TonePlayer&) = delete;
+  TonePlayer& operator=(const TonePlayer&) = delete;
+  void playNew(const eng::AudioRecord& record);
+
+ private:
+  struct Tone {
+    std::vector<Sint16> samples;
+    Mix_Chunk* chunk = nullptr;
+  };
+  Mix_Chunk* toneFor(const std::string& clip);
+
+  eng::Log& log_;
+  bool open_ = false;
+  int rate_ = 0, channels_ = 0;
+  size_t cursor_ = 0;
+  std::map<std::string, std::unique_ptr<Tone>> tones_;
+};
+
+}  // namespace app

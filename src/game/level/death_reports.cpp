@@ -1,0 +1,36 @@
+// Death reports of spawned characters, through the character kit's death event.
+#include "game/level/death_reports.h"
+
+#include "engine/engine.h"
+#include "game/level/enemy_manager.h"
+#include "game/level/minimap_activator.h"
+#include "kits/character/health.h"
+
+namespace game {
+
+namespace {
+kits::Health* healthOf(eng::GameObject* o) {
+  auto* h = o ? o->getComponent<kits::Health>() : nullptr;
+  if (o && !h) o->engine().log().warning(o->path() + " has no Health; its death cannot be reported");
+  return h;
+}
+}  // namespace
+
+void reportPlayerDeath(eng::GameObject* player) {
+  if (auto* h = healthOf(player))
+    h->onDeath.addListener([] {
+      if (EnemyManager::instance) EnemyManager::instance->PlayerKilled();
+    });
+}
+
+void reportCompanionDeath(eng::GameObject* companion) {
+  if (!companion) return;
+  if (!companion->getComponent<MiniMapActivator>())
+    companion->addComponent<MiniMapActivator>()->npcType = MiniMapActivator::NPCType::Companion;
+  if (auto* h = healthOf(companion))
+    h->onDeath.addListener([c = eng::Ref<eng::GameObject>(companion)] {
+      if (EnemyManager::instance) EnemyManager::instance->CompanionKilled(c.get());
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// Level controller: the exits of the outcome and pause screens. Every exit sets the time scale
+// back to 1 first, so the next scene always starts unfrozen.
+#include "engine/engine.h"
+#include "game/level/game_state_manager.h"
+#include "game/profile/prefs_manager.h"
+
+namespace game {
+
+void GameStateManager::RetryButton() {
+  if (loading) loading->setActive(true);
+  engine().setTimeScale(1);
+  eng::Scene* active = engine().activeScene();
+  if (active) engine().loadScene(active->buildIndex());
+}
+
+void GameStateManager::MainMenuButton() {
+  if (loading) loading->setActive(true);
+  engine().setTimeScale(1);
+  PrefsManager::SetNext(3);
+  engine().loadScene(canvasSceneName);
+}
+
+void GameStateManager::LevelsButton() { MainMenuButton(); }
+
+void GameStateManager::NextButton() {
+  int map = PrefsManager::GetMap();
+  if (map == 1)
+    PrefsManager::SetCurrentLevelOfStoryOne(PrefsManager::GetCurrentLevelOfStoryOne() + 1);
+  else if (map == 2)
+    PrefsManager::SetCurrentLevelOfStoryTwo(PrefsManager::GetCurrentLevelOfStoryTwo() + 1);
+  MainMenuButton();
+}
+
+}  // namespace game

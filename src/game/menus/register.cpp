@@ -1,0 +1,17 @@
+// Menu types: fields set in the scenes and the methods their controls bind to.
+#include "game/menus/register.h"
+
+#include "engine/fields.h"
+#include "game/menus/info_dialoge.h"
+
+namespace game {
+
+void registerMenuTypes(eng::TypeRegistry& reg) {
+  reg.add<InfoDialoge>("InfoDialoge")
+      .field("infoText", &InfoDialoge::infoText)
+      .field("infoDialogeMenu", &InfoDialoge::infoDialogeMenu)
+      .method("ShowInformation", static_cast<void (InfoDialoge::*)(const std::string&)>(&InfoDialoge::ShowInformation))
+      .method("HideDialoges", &InfoDialoge::HideDialoges);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// Detection, chase and attack; movement goes through the character controller when there is one.
+#include "kits/character/character_ai.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "kits/character/character_controller.h"
+#include "kits/character/combat.h"
+#include "kits/character/health.h"
+#include "kits/character/targeting.h"
+#include "kits/character/yaw.h"
+
+namespace kits {
+
+namespace {
+bool dead(const eng::GameObject& o) {
+  auto* h = o.getComponent<Health>();
+  return h && h->isDead();
+}
+
+void moveAlong(eng::Component& self, const eng::Vec3& dir) {
+  if (auto* cc = self.getComponent<CharacterController>()) {
+    cc->setMoveInput(dir);
+    return;
+  }
+  // Without a controller the AI turns its object to face where it would go.
+  if (dir.length() > 0.01f) self.gameObject()->transform.localRotation.y = yawOf(dir);
+}
+}  // namespace
+
+bool CharacterAI::canDetect(const eng::GameObject& other) const {
+  if (std::find(targetTags.begin(), targetTags.end(), other.tag) == targetTags.end() || dead(other)) return false;
+  return reaches(*gameObject(), other, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView});
+}
+
+void CharacterAI::steer(const eng::Vec3& dir) { moveAlong(*this, dir); }
+
+void CharacterAI::onUpdate() {
+  eng::GameObject* self = gameObject();
+  if (dead(*self)) {
+    target_.reset();
+    steer({});
+    return;
+  }
+  eng::GameObject* t = target_.get();
+  if (t && (dead(*t) || !t->activeInHierarchy() || std::find(targetTags.begin(), targetTags.end(), t->tag) == targetTags.end() ||
+            distance(t->worldPosition(), self->worldPosition()) > distanceToLostTarget)) {
+    engine().log().info(self->path() + " lost its target");
+    target_.reset();
+    t = nullptr;
+    steer({});
+  }
+  if (!t) {
+    // Idle, the AI leaves the steering alone (a companion's follower uses it).
+    t = nearestTarget(*self, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView});
+    if (!t) return;
+    target_ = t;
+    engine().log().info(self->path() + " detected " + t->path());
+  }
+  eng::Vec3 d = flat(t->worldPosition() - self->worldPosition());
+  if (d.length() > attackDistance) {
+    steer(d.normalized());
+    return;
+  }
+  steer({});
+  self->transform.localRotation.y = yawOf(d);
+  if (auto* shooter = getComponent<Shooter>(); shooter && shooter->aimingActive()) shooter->Shoot();
+  else if (auto* melee = getComponent<MeleeCombat>()) melee->Attack();
+}
+
+void CompanionAI::onUpdate() {
+  eng::GameObject* self = gameObject();
+  if (dead(*self)) return;
+  // Fighting comes first; the companion's own AI steers then.
+  if (auto* ai = getComponent<CharacterAI>(); ai && ai->isActiveAndEnabled() && ai->currentTarget()) return;
+  eng::GameObject* leader = followTarget.get();
+  if (!leader) {
+    auto tagged = engine().findWithTag(followTag);
+    leader = tagged.empty() ? nullptr : tagged.front();
+  }
+  if (!leader || leader == self) {
+    moveAlong(*this, {});
+    return;
+  }
+  eng::Vec3 d = flat(leader->worldPosition() - self->worldPosition());
+  moveAlong(*this, d.length() > followDistance ? d.normalized() : eng::Vec3{});
+}
+
+}  // namespace kits

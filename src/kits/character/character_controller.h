@@ -1,0 +1,35 @@
+// Moves a character on the ground plane: the player from the movement stick, others from their AI.
+#pragma once
+#include "engine/object.h"
+
+namespace kits {
+
+class CharacterController : public eng::Behaviour {
+ public:
+  bool playerControlled = false;  // reads the stick and the jump key; the kits' reports follow it
+  float moveSpeed = 4;            // metres per second at full stick
+  float jumpSpeed = 5;
+  float gravity = 15;
+  // Set by the follow camera: the stick pushes relative to this object's yaw.
+  eng::Ref<eng::GameObject> cameraView;
+
+  void onStart() override;
+  void onUpdate() override;
+
+  // Direction wanted on the ground plane, length up to 1 (AI and companions steer with it).
+  void setMoveInput(const eng::Vec3& dir) { aiMove_ = dir; }
+  void Jump();
+  bool grounded() const { return grounded_; }
+
+  // Climbing and swimming volumes set these; they do not change how the stand-in moves.
+  bool climbing = false;
+  bool swimming = false;
+
+ private:
+  eng::Vec3 aiMove_;
+  float groundY_ = 0;
+  float verticalSpeed_ = 0;
+  bool grounded_ = true;
+};
+
+}  // namespace kits

@@ -1,0 +1,19 @@
+// The report hub: one log line per moment, then the listener's operations.
+#include "kits/character/control_reports.h"
+
+#include "engine/engine.h"
+
+namespace kits {
+
+ControlReports* ControlReports::current = nullptr;
+
+void report(eng::Engine& engine, const std::string& moment, const std::function<void(ControlReports&)>& call) {
+  if (!ControlReports::current) {
+    engine.log().info("control report (nobody listening): " + moment);
+    return;
+  }
+  engine.log().info("control report: " + moment);
+  call(*ControlReports::current);
+}
+
+}  // namespace kits

@@ -1,0 +1,38 @@
+// Distance and view-cone tests on the ground plane.
+#include "kits/character/targeting.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "kits/character/health.h"
+#include "kits/character/yaw.h"
+
+namespace kits {
+
+bool reaches(const eng::GameObject& self, const eng::GameObject& other, const TargetQuery& q) {
+  eng::Vec3 d = flat(other.worldPosition() - self.worldPosition());
+  float dist = d.length();
+  if (dist > q.range) return false;
+  if (dist <= q.minDistance || dist < 1e-4f || q.fieldOfView >= 360) return true;
+  float cosHalf = std::cos(q.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  return dot(flat(self.forward()).normalized(), d * (1.0f / dist)) >= cosHalf - 1e-5f;
+}
+
+eng::GameObject* nearestTarget(eng::GameObject& self, const TargetQuery& q) {
+  eng::GameObject* best = nullptr;
+  float bestDist = 0;
+  for (const std::string& tag : q.tags)
+    for (eng::GameObject* o : self.engine().findWithTag(tag)) {
+      if (o == &self || !o->activeInHierarchy()) continue;
+      if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;
+      if (!reaches(self, *o, q)) continue;
+      float dist = distance(o->worldPosition(), self.worldPosition());
+      if (!best || dist < bestDist) {
+        best = o;
+        bestDist = dist;
+      }
+    }
+  return best;
+}
+
+}  // namespace kits

@@ -1,0 +1,20 @@
+// The horse-riding kit's types for scene and template files.
+#include "engine/fields.h"
+#include "kits/horse/horse.h"
+#include "kits/registers.h"
+
+namespace kits {
+
+void registerHorseKit(eng::TypeRegistry& reg) {
+  reg.add<Horse>("Horse")
+      .field("speed", &Horse::speed)
+      .field("mountDistance", &Horse::mountDistance)
+      .field("seatHeight", &Horse::seatHeight);
+  reg.add<HorseStepTrigger>("HorseStepTrigger");
+  reg.add<HorseRider>("HorseRider")
+      .field("dismountSide", &HorseRider::dismountSide)
+      .method("Mount", &HorseRider::Mount)
+      .method("Dismount", &HorseRider::Dismount);
+}
+
+}  // namespace kits

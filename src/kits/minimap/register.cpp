@@ -1,0 +1,20 @@
+// The minimap kit's types for scene and template files.
+#include "engine/fields.h"
+#include "kits/minimap/minimap.h"
+#include "kits/registers.h"
+
+namespace kits {
+
+void registerMinimapKit(eng::TypeRegistry& reg) {
+  reg.add<MinimapMap>("MinimapMap")
+      .field("followTarget", &MinimapMap::followTarget)
+      .field("radius", &MinimapMap::radius)
+      .method("SetFollowTarget", &MinimapMap::SetFollowTarget);
+  reg.add<MinimapItem>("MinimapItem")
+      .field("icon", &MinimapItem::icon)
+      .field("iconShown", &MinimapItem::iconShown)
+      .method("ShowItem", &MinimapItem::ShowItem)
+      .method("HideItem", &MinimapItem::HideItem);
+}
+
+}  // namespace kits

@@ -1,0 +1,56 @@
+// Linear tweens from wherever the transform is when play starts.
+#include "kits/tween/tween.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/engine.h"
+
+namespace kits {
+
+eng::Vec3& Tween::value() {
+  eng::Transform& t = gameObject()->transform;
+  return kind == TweenKind::Rotate ? t.localRotation : t.localPosition;
+}
+
+void Tween::onStart() {
+  if (playOnStart) Play();
+}
+
+void Tween::Play() {
+  from_ = value();
+  elapsed_ = 0;
+  playing_ = true;
+  // A tween without a duration jumps to its end.
+  if (!(std::isfinite(duration) && duration > 0)) {
+    value() = to;
+    playing_ = false;
+  }
+}
+
+void Tween::onUpdate() {
+  if (!playing_) return;
+  elapsed_ += engine().time().deltaTime;
+  float k = elapsed_ >= duration ? 1 : elapsed_ / duration;
+  value() = from_ + (to - from_) * k;
+  if (k >= 1) playing_ = false;
+}
+
+int Tweens::PlayById(eng::Engine& engine, const std::string& id) {
+  int played = 0;
+  std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components())
+      if (auto* t = dynamic_cast<Tween*>(c.get()); t && t->id == id && t->isActiveAndEnabled()) {
+        t->Play();
+        ++played;
+      }
+    for (auto& ch : o.children()) walk(*ch);
+  };
+  for (eng::Scene* s : engine.scenes())
+    for (auto& r : s->roots()) walk(*r);
+  if (played == 0) engine.log().info("tweens: none with id '" + id + "' to play");
+  return played;
+}
+
+}  // namespace kits

@@ -1,0 +1,18 @@
+// Scenario commands that set the simulated ad inventory ("ads ..." lines).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace sdk {
+
+// ads A|B|C|D loaded|empty|fails      what the network's loads get from now on
+// ads next finished|skipped|failed|destroyed   how the next shown video ends
+// ads length SECONDS                  real seconds each video plays
+// ads validated yes|no                whether network A's server confirms finished videos
+// ads click yes|no                    whether the player taps through the videos that follow
+// ads D event "TEXT"                  network D sends this event text to its receiver
+bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, std::string& why);
+
+}  // namespace sdk

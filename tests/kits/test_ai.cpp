@@ -1,0 +1,96 @@
+// AI detection by view cone and distances, then chase, attack and losing the target.
+#include "kit_world.h"
+#include "kits/character/character_ai.h"
+#include "kits/character/health.h"
+
+namespace kitstest {
+namespace {
+
+class Ai : public KitWorld {
+ protected:
+  // A guard at the origin facing +z, with the detection values a stealth trigger writes.
+  kits::CharacterAI* guard(eng::Vec3 at = {}, float yaw = 0) {
+    eng::GameObject* g = spawn("enemy_swordsman.json", at, {0, yaw, 0});
+    auto* ai = g->getComponent<kits::CharacterAI>();
+    ai->fieldOfView = 95;
+    ai->maxDetectDistance = 5;
+    ai->minDetectDistance = 3.5f;
+    ai->distanceToLostTarget = 5;
+    return ai;
+  }
+};
+
+TEST_F(Ai, DetectsInsideItsViewAndDistanceAndNotOutside) {
+  kits::CharacterAI* ai = guard();
+  eng::GameObject* p = make("Intruder");
+  p->tag = "Player";
+  struct { eng::Vec3 at; bool seen; const char* why; } cases[] = {
+      {{0, 0, 4.9f}, true, "ahead, inside the maximum distance"},
+      {{0, 0, 5.2f}, false, "ahead, beyond the maximum distance"},
+      {{3.3f, 0, 3.3f}, true, "45 degrees off, inside the 95-degree cone"},
+      {{4.0f, 0, 3.0f}, false, "53 degrees off, outside the cone and the minimum distance"},
+      {{0, 0, -3.4f}, true, "behind, inside the minimum distance"},
+      {{0, 0, -3.7f}, false, "behind, outside the minimum distance"},
+      {{0, 9, 4.0f}, true, "height does not count"},
+  };
+  for (auto& c : cases) {
+    p->transform.localPosition = c.at;
+    EXPECT_EQ(ai->canDetect(*p), c.seen) << c.why;
+  }
+  p->tag = "Untagged";
+  p->transform.localPosition = {0, 0, 1};
+  EXPECT_FALSE(ai->canDetect(*p)) << "only its target tags";
+}
+
+TEST_F(Ai, ChasesADetectedTargetAttacksItAndLosesItWhenItGetsAway) {
+  kits::CharacterAI* ai = guard();
+  eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 4.5f});
+  auto* hp = p->getComponent<kits::Health>();
+  engine.runFrames(1);
+  EXPECT_EQ(ai->currentTarget(), p);
+  play(2);
+  float gap = distance(ai->gameObject()->worldPosition(), p->worldPosition());
+  EXPECT_LE(gap, ai->attackDistance + 0.15f);
+  EXPECT_LT(hp->health, hp->maxHealth) << "it attacked once in reach";
+  // Beyond the lose distance the target is dropped and the guard stands.
+  p->transform.localPosition = {0, 0, 20};
+  engine.runFrames(1);
+  EXPECT_EQ(ai->currentTarget(), nullptr);
+  eng::Vec3 at = ai->gameObject()->worldPosition();
+  play(1);
+  EXPECT_EQ(ai->gameObject()->worldPosition(), at);
+}
+
+TEST_F(Ai, ADeadTargetIsDroppedAndNotDetectedAgain) {
+  kits::CharacterAI* ai = guard();
+  eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 2});
+  engine.runFrames(1);
+  ASSERT_EQ(ai->currentTarget(), p);
+  p->getComponent<kits::Health>()->Kill();
+  engine.runFrames(1);
+  EXPECT_EQ(ai->currentTarget(), nullptr);
+}
+
+TEST_F(Ai, ACompanionFollowsItsLeaderAndFightsEnemiesFirst) {
+  eng::GameObject* leader = spawn("warrior_on_foot.json", {0, 0, 10});
+  eng::GameObject* knight = spawn("companion_knight.json");
+  auto* follow = knight->getComponent<kits::CompanionAI>();
+  engine.runFrames(1);
+  play(4);
+  float gap = distance(knight->worldPosition(), leader->worldPosition());
+  EXPECT_LE(gap, follow->followDistance + 0.2f);
+  EXPECT_GE(gap, follow->followDistance - 0.2f) << "it keeps its distance";
+  // An enemy beside it: it turns to fight instead of following.
+  eng::GameObject* bandit = spawn("enemy_swordsman.json", knight->worldPosition() + eng::Vec3{2, 0, 0});
+  engine.runFrames(1);
+  EXPECT_EQ(knight->getComponent<kits::CharacterAI>()->currentTarget(), bandit);
+  // With an explicit follow target it follows that one.
+  eng::GameObject* post = make("Post", {-20, 0, 0});
+  follow->SetFollowTarget(post);
+  bandit->getComponent<kits::Health>()->Kill();
+  play(8);
+  EXPECT_LE(distance(knight->worldPosition(), post->worldPosition()), follow->followDistance + 0.2f);
+}
+
+}  // namespace
+}  // namespace kitstest

@@ -1,0 +1,138 @@
+// The minimap, the typing effect, tweens by id and the drag-to-orbit camera.
+#include "kit_world.h"
+#include "kits/minimap/minimap.h"
+#include "kits/orbit/orbit_camera.h"
+#include "kits/tween/tween.h"
+#include "kits/typing/type_text.h"
+
+namespace kitstest {
+namespace {
+
+class Presentation : public KitWorld {};
+
+TEST_F(Presentation, TheMapShowsTheShownIconsAroundItsFollowTarget) {
+  auto* map = make("Map")->addComponent<kits::MinimapMap>();
+  map->radius = 20;
+  eng::GameObject* player = make("Player", {100, 0, 0});
+  auto* nearItem = make("Near", {105, 3, 0})->addComponent<kits::MinimapItem>();
+  auto* farItem = make("Far", {130, 0, 0})->addComponent<kits::MinimapItem>();
+  auto* hidden = make("Hidden", {101, 0, 0})->addComponent<kits::MinimapItem>();
+  std::string why;
+  ASSERT_TRUE(engine.callMethod(*map, "SetFollowTarget", eng::Value::ofObject(player), &why)) << why;
+  EXPECT_TRUE(map->visibleIcons().empty()) << "icons start hidden";
+  for (auto* item : {nearItem, farItem, hidden}) ASSERT_TRUE(engine.callMethod(*item, "ShowItem", {}, &why)) << why;
+  ASSERT_TRUE(engine.callMethod(*hidden, "HideItem", {}, &why)) << why;
+  auto icons = map->visibleIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].item, nearItem);
+  EXPECT_EQ(icons[0].offset, (eng::Vec3{5, 0, 0}));
+  map->SetFollowTarget(nullptr);
+  EXPECT_TRUE(map->visibleIcons().empty());
+}
+
+TEST_F(Presentation, TypedTextAppearsLetterByLetterAfterItsDelay) {
+  eng::GameObject* o = make("Prompt");
+  auto* text = o->addComponent<eng::Text>();
+  text->text = "old";
+  auto* typer = o->addComponent<kits::TypeText>();
+  typer->letterInterval = 0.1f;
+  typer->Begin("Añb", 0.5f);  // three letters, one of them two bytes long
+  EXPECT_EQ(text->text, "");
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 30; ++frame) {
+    engine.runFrames(1);
+    if (seen.empty() || seen.back() != text->text) seen.push_back(text->text);
+    if (frame == 13) {
+      EXPECT_EQ(text->text, "") << "still within the 0.5 s delay";
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "A", "Añ", "Añb"}));
+  EXPECT_FALSE(typer->typing());
+}
+
+TEST_F(Presentation, StoppingOrRestartingTheTypingLeavesNoOldLetters) {
+  eng::GameObject* o = make("Prompt");
+  auto* text = o->addComponent<eng::Text>();
+  auto* typer = o->addComponent<kits::TypeText>();
+  typer->letterInterval = 0.1f;
+  typer->Begin("Hello");  // no start delay: the first letter at once
+  EXPECT_EQ(text->text, "H");
+  play(0.1f);
+  typer->Stop();
+  std::string stopped = text->text;
+  play(1);
+  EXPECT_EQ(text->text, stopped);
+  typer->Begin("Hi");
+  play(0.05f);
+  typer->Begin("Yo");
+  play(1);
+  EXPECT_EQ(text->text, "Yo");
+  // The bindable form uses the start delay set in the scene.
+  typer->startDelay = 1;
+  std::string why;
+  ASSERT_TRUE(engine.callMethod(*typer, "Begin", eng::Value::ofText("Z"), &why)) << why;
+  play(0.9f);
+  EXPECT_EQ(text->text, "");
+  play(0.2f);
+  EXPECT_EQ(text->text, "Z");
+}
+
+TEST_F(Presentation, TweensWithTheIdPlayAndOthersDoNot) {
+  auto tween = [&](const char* name, const char* id, kits::TweenKind kind, eng::Vec3 to) {
+    auto* t = make(name)->addComponent<kits::Tween>();
+    t->id = id;
+    t->kind = kind;
+    t->to = to;
+    t->duration = 2;
+    return t;
+  };
+  auto* door = tween("Door", "OpenDoor", kits::TweenKind::Rotate, {0, 90, 0});
+  auto* gate = tween("Gate", "OpenDoor", kits::TweenKind::Move, {0, 4, 0});
+  auto* other = tween("Other", "Elsewhere", kits::TweenKind::Move, {9, 9, 9});
+  auto* hidden = tween("Hidden", "OpenDoor", kits::TweenKind::Move, {1, 1, 1});
+  hidden->gameObject()->setActive(false);
+  engine.runFrames(1);
+  EXPECT_EQ(kits::Tweens::PlayById(engine, "OpenDoor"), 2);
+  play(1);
+  EXPECT_NEAR(door->gameObject()->transform.localRotation.y, 45, 0.5f) << "half way after half the time";
+  EXPECT_NEAR(gate->gameObject()->transform.localPosition.y, 2, 0.1f);
+  play(1.1f);
+  EXPECT_EQ(door->gameObject()->transform.localRotation, (eng::Vec3{0, 90, 0}));
+  EXPECT_EQ(gate->gameObject()->transform.localPosition, (eng::Vec3{0, 4, 0}));
+  EXPECT_FALSE(gate->playing());
+  EXPECT_EQ(other->gameObject()->transform.localPosition, (eng::Vec3{}));
+  EXPECT_EQ(hidden->gameObject()->transform.localPosition, (eng::Vec3{}));
+  EXPECT_EQ(kits::Tweens::PlayById(engine, "Nothing"), 0);
+  EXPECT_TRUE(engine.log().contains("none with id 'Nothing'"));
+}
+
+TEST_F(Presentation, DraggingOrbitsTheCameraAroundItsLookTarget) {
+  eng::GameObject* model = make("Model", {3, 1, 0});
+  eng::GameObject* camObj = make("PreviewCamera");
+  auto* orbit = camObj->addComponent<kits::OrbitCamera>();
+  orbit->pitch = 0;
+  std::string why;
+  ASSERT_TRUE(engine.callMethod(*orbit, "SetLookTarget", eng::Value::ofObject(model), &why)) << why;
+  EXPECT_NEAR(distance(camObj->worldPosition(), model->worldPosition()), orbit->distance, 1e-4f);
+  eng::Vec3 before = camObj->worldPosition();
+  engine.pendingInput().pointerHeld = true;
+  engine.pendingInput().dragX = 300;  // 90 degrees at 0.3 per pixel
+  engine.runFrames(1);
+  eng::Vec3 after = camObj->worldPosition();
+  EXPECT_NEAR(distance(after, model->worldPosition()), orbit->distance, 1e-4f);
+  EXPECT_GT(distance(after, before), 1);
+  eng::Vec3 toTarget = (model->worldPosition() - after).normalized();
+  EXPECT_NEAR(dot(camObj->forward(), toTarget), 1, 1e-4f) << "it keeps facing the target";
+  engine.pendingInput().dragY = 10000;
+  engine.runFrames(1);
+  EXPECT_EQ(orbit->pitch, orbit->maxPitch);
+  // Pointer movement without a held pointer is no drag.
+  eng::Vec3 held = camObj->worldPosition();
+  engine.pendingInput().pointerHeld = false;
+  engine.pendingInput().dragX = 300;
+  engine.runFrames(1);
+  EXPECT_EQ(camObj->worldPosition(), held);
+}
+
+}  // namespace
+}  // namespace kitstest
