@@ -86,6 +86,7 @@ class WindowInput {
           in.keysHeld.clear();
           in.pointerHeld = false;
         }
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.move(engine_, -1, -1);  // nothing stays lit
         break;
       default: break;
     }

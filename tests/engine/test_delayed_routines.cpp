@@ -141,9 +141,11 @@ TEST_F(Routines, KeepRunningWhileDisabledAndStopForGoodWhenDeactivatedOrDestroye
   Probe* p = probeOn("P");
   p->startRoutine(everyFrame(p));
   p->setEnabled(false);
+  engine.setTimeScale(0);
   trace().clear();
   frames(3);
-  EXPECT_EQ(traced("P:tick").size(), 3u);
+  EXPECT_EQ(traced("P:tick").size(), 3u) << "waiting a frame goes on while disabled and paused";
+  engine.setTimeScale(1);
 
   p->gameObject()->setActive(false);
   p->gameObject()->setActive(true);

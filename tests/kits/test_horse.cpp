@@ -67,7 +67,7 @@ TEST_F(Riding, TheStickRidesTheHorseAndDismountingPutsTheRiderBesideIt) {
   EXPECT_EQ(reports.calls.size(), 2u) << "already on foot";
 }
 
-TEST_F(Riding, AHorseDestroyedUnderItsRiderLeavesTheRiderOnFoot) {
+TEST_F(Riding, LosingTheHorseOrBeingHiddenLeavesTheRiderOnFoot) {
   eng::GameObject* horse = spawn("horse_brown.json", {0, 0, 1});
   engine.runFrames(1);
   rider->Mount();
@@ -76,6 +76,16 @@ TEST_F(Riding, AHorseDestroyedUnderItsRiderLeavesTheRiderOnFoot) {
   EXPECT_FALSE(rider->mounted());
   EXPECT_TRUE(player->getComponent<kits::CharacterController>()->enabled());
   EXPECT_EQ(reports.calls.back(), "ShowTPSControls");
+
+  eng::GameObject* second = spawn("horse_black.json", player->worldPosition());
+  engine.runFrames(1);
+  rider->Mount();
+  ASSERT_TRUE(rider->mounted());
+  player->setActive(false);
+  player->setActive(true);
+  EXPECT_FALSE(rider->mounted());
+  EXPECT_EQ(second->getComponent<kits::Horse>()->rider(), nullptr) << "the horse is free again";
+  EXPECT_TRUE(player->getComponent<kits::CharacterController>()->enabled());
 }
 
 TEST_F(Riding, TheStepTriggerIsFoundOnAHorseAndNotOnThePlayer) {

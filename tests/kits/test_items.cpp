@@ -1,4 +1,5 @@
 // Equip and unequip reach the right areas with their timings; the bow's aiming control follows.
+#include "engine/scene_file.h"
 #include "kit_world.h"
 #include "kits/character/combat.h"
 #include "kits/character/item_manager.h"
@@ -88,6 +89,37 @@ TEST_F(Items, PositionsAndAreasOutsideTheListAreRefusedWithALogLine) {
   EXPECT_EQ(items->itemToEquip, -1);
   EXPECT_TRUE(engine.log().contains("ItemManager.AutoEquipItem: no item 11"));
   EXPECT_TRUE(engine.log().contains("ItemManager.AutoEquipItem: no equip area 2"));
+}
+
+}  // namespace
+}  // namespace kitstest
+
+namespace kitstest {
+namespace {
+
+// Item lists come from scene and template files; a bad entry rejects the file with its place.
+TEST(ItemListFile, ABadEntryIsRejectedNamingTheFileObjectAndFault) {
+  struct { const char* item; const char* fault; } cases[] = {
+      {R"({"name": "axe", "sharpness": 3})", "unknown item key 'sharpness'"},
+      {R"({"name": "axe", "damage": "high"})", "item 'damage': expected a number"},
+      {R"({"name": "axe", "reach": -1})", "must not be negative"},
+      {R"({"name": "axe", "area": 2})", "item area must be 0 or 1"},
+      {R"("axe")", "expected an item object"},
+  };
+  for (auto& c : cases) {
+    eng::Engine engine;
+    kits::registerKitTypes(engine.types());
+    auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "Hero", "components": [
+        {"type": "ItemManager", "items": [{"name": "fists"}, )") + c.item + "]}]}]}");
+    try {
+      eng::SceneFile::buildScene(engine, "scenes/Level.json", doc);
+      ADD_FAILURE() << "accepted " << c.item;
+    } catch (const eng::LoadError& e) {
+      std::string msg = e.what();
+      EXPECT_NE(msg.find("scenes/Level.json: Hero component 'ItemManager' field 'items': entry 1"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.fault), std::string::npos) << msg;
+    }
+  }
 }
 
 }  // namespace

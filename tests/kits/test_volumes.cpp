@@ -74,5 +74,15 @@ TEST_F(Volumes, WithNobodyListeningTheReportOnlyGoesToTheLog) {
   EXPECT_TRUE(engine.log().contains("control report (nobody listening): climbing stopped"));
 }
 
+TEST_F(Volumes, AListenerThatGoesAwayIsNoLongerCalled) {
+  auto gone = std::make_unique<RecordingReports>();
+  kits::ControlReports::current = gone.get();
+  gone.reset();
+  EXPECT_EQ(kits::ControlReports::current, nullptr);
+  placeVolume<kits::ClimbVolume>({0, 0, 0});
+  walkThrough(spawn("warrior_on_foot.json", {0, 0, 5}));
+  EXPECT_TRUE(engine.log().contains("nobody listening): climbing started"));
+}
+
 }  // namespace
 }  // namespace kitstest

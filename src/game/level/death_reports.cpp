@@ -1,4 +1,4 @@
-// Death reports of spawned characters, through the character kit's death event.
+// Death report of a spawned companion, through the character kit's death event.
 #include "game/level/death_reports.h"
 
 #include "engine/engine.h"
@@ -15,13 +15,6 @@ kits::Health* healthOf(eng::GameObject* o) {
   return h;
 }
 }  // namespace
-
-void reportPlayerDeath(eng::GameObject* player) {
-  if (auto* h = healthOf(player))
-    h->onDeath.addListener([] {
-      if (EnemyManager::instance) EnemyManager::instance->PlayerKilled();
-    });
-}
 
 void reportCompanionDeath(eng::GameObject* companion) {
   if (!companion) return;

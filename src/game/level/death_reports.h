@@ -1,11 +1,11 @@
-// Spawned characters cannot carry scene bindings to the roster, so their spawner wires their
-// death reports in code, the way the scene wires the enemies it places.
+// A spawned companion cannot carry scene bindings to the roster, so its spawner wires its death
+// report in code, the way the scene wires the enemies it places (the player's death reaches the
+// scene through the character kit's player link).
 #pragma once
 #include "engine/object.h"
 
 namespace game {
 
-void reportPlayerDeath(eng::GameObject* player);
 // Also registers the companion with the roster through its minimap marker.
 void reportCompanionDeath(eng::GameObject* companion);
 

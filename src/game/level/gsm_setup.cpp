@@ -133,7 +133,6 @@ void GameStateManager::SpawnPlayer() {
     camera = e.instantiate(gameData->cameraWarriorWithoutHorse);
     player = e.instantiate(gameData->warriorWithoutHorse, pos, rot);
   }
-  reportPlayerDeath(player.get());
   if (camera && player)
     if (auto* follow = camera->getComponentInChildren<kits::FollowCamera>()) follow->SetTarget(player.get());
   if (companionInsPos)

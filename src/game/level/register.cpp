@@ -1,6 +1,7 @@
 // The level folder's component types with their scene fields and bindable operations.
 #include "engine/fields.h"
 #include "game/level/companion_ins.h"
+#include "game/level/cut_scene.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/env_patches.h"
 #include "game/level/game_state_manager.h"
@@ -131,6 +132,7 @@ void registerContent(eng::TypeRegistry& reg) {
       .field("chestClip", &LevelTask::chestClip)
       .method("OpenGate", &LevelTask::OpenGate);
   reg.add<FinishPoint>("FinishPoint");
+  reg.add<CutScene>("CutScene").field("length", &CutScene::length).method("End", &CutScene::End);
   reg.add<MiniMapActivator>("MiniMapActivator")
       .field("npcType", &MiniMapActivator::npcType)
       .method("ActivateItem", &MiniMapActivator::ActivateItem)

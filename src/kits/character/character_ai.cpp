@@ -13,6 +13,10 @@
 namespace kits {
 
 namespace {
+bool hasTag(const std::vector<std::string>& tags, const std::string& tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
 bool dead(const eng::GameObject& o) {
   auto* h = o.getComponent<Health>();
   return h && h->isDead();
@@ -29,7 +33,7 @@ void moveAlong(eng::Component& self, const eng::Vec3& dir) {
 }  // namespace
 
 bool CharacterAI::canDetect(const eng::GameObject& other) const {
-  if (std::find(targetTags.begin(), targetTags.end(), other.tag) == targetTags.end() || dead(other)) return false;
+  if (!hasTag(targetTags, other.tag) || dead(other)) return false;
   return reaches(*gameObject(), other, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView});
 }
 
@@ -43,7 +47,7 @@ void CharacterAI::onUpdate() {
     return;
   }
   eng::GameObject* t = target_.get();
-  if (t && (dead(*t) || !t->activeInHierarchy() || std::find(targetTags.begin(), targetTags.end(), t->tag) == targetTags.end() ||
+  if (t && (dead(*t) || !t->activeInHierarchy() || !hasTag(targetTags, t->tag) ||
             distance(t->worldPosition(), self->worldPosition()) > distanceToLostTarget)) {
     engine().log().info(self->path() + " lost its target");
     target_.reset();

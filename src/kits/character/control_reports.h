@@ -15,7 +15,10 @@ class ControlReports {
   // Who listens now; null means nobody, and reports only go to the log.
   static ControlReports* current;
 
-  virtual ~ControlReports() = default;
+  // A listener that goes away stops listening, so `current` never points at a dead one.
+  virtual ~ControlReports() {
+    if (current == this) current = nullptr;
+  }
   virtual void ShowBowZoomButton() = 0;
   virtual void HideBowZoomButton() = 0;
   virtual void WeaponBeforeAction() = 0;

@@ -6,6 +6,7 @@
 #include "kits/character/follow_camera.h"
 #include "kits/character/health.h"
 #include "kits/character/item_manager.h"
+#include "kits/character/player_actions.h"
 #include "kits/character/volumes.h"
 #include "kits/registers.h"
 
@@ -89,6 +90,14 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("followTag", &CompanionAI::followTag)
       .field("followDistance", &CompanionAI::followDistance)
       .method("SetFollowTarget", &CompanionAI::SetFollowTarget);
+  reg.add<PlayerActions>("PlayerActions")
+      .field("onPlayerDeath", &PlayerActions::onPlayerDeath)
+      .method("Jump", &PlayerActions::Jump)
+      .method("Attack", &PlayerActions::Attack)
+      .method("StrongAttack", &PlayerActions::StrongAttack)
+      .method("Shoot", &PlayerActions::Shoot)
+      .method("Mount", &PlayerActions::Mount)
+      .method("Dismount", &PlayerActions::Dismount);
   reg.add<ClimbVolume>("ClimbVolume");
   reg.add<SwimVolume>("SwimVolume");
   reg.add<GenericActionTrigger>("GenericActionTrigger");

@@ -47,10 +47,10 @@ void HorseRider::Mount() {
   horse_ = best;
   riding_ = true;
   best->rider_ = self;
-  if (auto* cc = getComponent<CharacterController>()) cc->setEnabled(false);
+  auto* cc = getComponent<CharacterController>();
+  if (cc) cc->setEnabled(false);  // the horse moves now; the rider sits on it
   sit();
-  bool player = getComponent<CharacterController>() && getComponent<CharacterController>()->playerControlled;
-  if (player) report(engine(), "mounted", [](ControlReports& r) { r.ShowHorseControls(); });
+  if (cc && cc->playerControlled) report(engine(), "mounted", [](ControlReports& r) { r.ShowHorseControls(); });
 }
 
 void HorseRider::Dismount() {
@@ -73,10 +73,11 @@ void HorseRider::stepOff() {
 }
 
 void HorseRider::onDisable() {
-  // A rider that goes away frees its horse.
+  // A rider that goes away frees its horse, and comes back on foot.
   if (Horse* h = horse_.get()) h->rider_.reset();
   horse_.reset();
   riding_ = false;
+  if (auto* cc = getComponent<CharacterController>()) cc->setEnabled(true);
 }
 
 void HorseRider::sit() {

@@ -117,7 +117,6 @@ TEST_F(GameDataTest, BadFilesAreRefusedNamingFileAndField) {
     c.spoil(doc);
     std::string error = load(doc);
     ASSERT_FALSE(error.empty()) << c.what << " was accepted";
-    std::cout << error << "\n";
     EXPECT_NE(error.find(game::kGameDataFile), std::string::npos) << c.what << ": " << error;
     for (const auto& part : c.said) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
   }

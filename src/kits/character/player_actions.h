@@ -1,0 +1,34 @@
+// A scene's link to the spawned player: HUD buttons bind here (the player comes from a template,
+// so a scene cannot name it), and the player's death reaches the scene's own bindings.
+#pragma once
+#include "engine/ui.h"
+
+namespace kits {
+
+class CharacterController;
+class Health;
+
+class PlayerActions : public eng::Behaviour {
+ public:
+  // Raised once when the player's health reaches zero, like a scene character's onDeath.
+  eng::UiEvent onPlayerDeath;
+
+  void onUpdate() override { hookDeath(); }
+
+  void Jump();
+  void Attack();
+  void StrongAttack();
+  void Shoot();
+  void Mount();
+  void Dismount();
+
+  // The character the stick drives: active, with a player-controlled controller (mounted or not).
+  eng::GameObject* player() const;
+
+ private:
+  eng::GameObject* playerFor(const char* action);
+  void hookDeath();
+  eng::Ref<Health> hooked_;
+};
+
+}  // namespace kits

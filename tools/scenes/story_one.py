@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/StoryOne_Levels.json, the level scene of story one.
+
+The scene is authored here rather than by hand: twenty level objects share one set of screens, and
+their enemies are copies of the enemy templates with the roster wiring added. Run it after changing
+this file or an enemy template, and commit both.
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+
+ids = Ids()
+GSM, ROSTER, PLAYER_LINK = ids.take(), ids.take(), ids.take()
+
+
+def obj(name, rect=None, children=None, comps=None, active=True, oid=None, **extra):
+    o = {"id": oid or ids.take(), "name": name}
+    if not active:
+        o["active"] = False
+    if rect:
+        o["rect"] = rect
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def call(target, typ, method, arg=None):
+    b = {"target": target, "type": typ, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def text(name, rect, value="", size=28, active=True, oid=None):
+    return obj(name, rect, comps=[{"type": "Text", "text": value, "fontSize": size}], active=active, oid=oid)
+
+
+def button(name, rect, label, *bindings, color=(0.85, 0.55, 0.1, 1), oid=None, active=True):
+    clicks = [call(ids_of["ButtonAudio"], "AudioSource", "Play")] + list(bindings)
+    return obj(name, rect, active=active, oid=oid,
+               comps=[{"type": "Image", "color": list(color)}, {"type": "Button", "onClick": clicks}],
+               children=[text("Label", [0, 0, rect[2], rect[3]], label, 26)])
+
+
+def gsm(method, arg=None):
+    return call(GSM, "GameStateManager", method, arg)
+
+
+def panel(name, rect, children, active=False, oid=None, color=(0.05, 0.05, 0.08, 0.9)):
+    return obj(name, rect, children, comps=[{"type": "Image", "color": list(color)}], active=active, oid=oid)
+
+
+ids_of = {n: ids.take() for n in [
+    "ButtonAudio", "Music", "ObjectiveScreen", "SkipButton", "ObjectiveText", "HintText", "PauseButton",
+    "TimeBar", "GameplayScreen", "TimeText", "GameplayInfo", "GameplayInfoText", "PauseScreen",
+    "SoundToggle", "MusicToggle", "LevelCompletedScreen", "RateScreen", "CashEarnedText", "NextButton",
+    "LevelCompleteText", "DoubleRewardButton", "LevelFailScreen", "TimesUpText", "MiniMap", "SkipLevelPanel",
+    "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet"]}
+I = ids_of
+
+
+def toggle(name, rect, label, method, oid):
+    return obj(name, rect, oid=oid, comps=[
+        {"type": "Image", "color": [0.2, 0.2, 0.25, 1]},
+        {"type": "Toggle", "isOn": True, "onValueChanged": [gsm(method)]}],
+        children=[text("Label", [0, 0, rect[2], rect[3]], label, 24)])
+
+
+def screens():
+    skip_level = button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]}))
+    return obj("Canvas", [0, 0, 1280, 720], [
+        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], children=[
+            button("PauseButton", [1180, 20, 80, 80], "II", gsm("PauseGame"), oid=I["PauseButton"]),
+            panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
+                  active=True, oid=I["TimeBar"]),
+            panel("GameplayInfo", [340, 110, 600, 70], [text("GameplayInfoText", [0, 0, 600, 70], oid=I["GameplayInfoText"])],
+                  oid=I["GameplayInfo"]),
+            obj("MiniMap", [20, 20, 220, 220], oid=I["MiniMap"], active=False,
+                comps=[{"type": "Image", "color": [0.1, 0.2, 0.1, 0.8]}, {"type": "MinimapMap", "radius": 40}]),
+            button("AttackButton", [1100, 520, 150, 150], "Attack", call(PLAYER_LINK, "PlayerActions", "Attack"),
+                   color=(0.7, 0.15, 0.1, 1)),
+            button("StrongAttackButton", [940, 580, 130, 100], "Heavy", call(PLAYER_LINK, "PlayerActions", "StrongAttack"),
+                   color=(0.6, 0.1, 0.1, 1)),
+            button("ShootButton", [1140, 380, 110, 110], "Shoot", call(PLAYER_LINK, "PlayerActions", "Shoot")),
+            button("JumpButton", [960, 460, 110, 100], "Jump", call(PLAYER_LINK, "PlayerActions", "Jump")),
+            button("MountButton", [800, 600, 120, 80], "Mount", call(PLAYER_LINK, "PlayerActions", "Mount")),
+            button("DismountButton", [800, 510, 120, 80], "Dismount", call(PLAYER_LINK, "PlayerActions", "Dismount")),
+        ]),
+        panel("ObjectiveScreen", [0, 0, 1280, 720], active=True, oid=I["ObjectiveScreen"], children=[
+            text("Title", [340, 80, 600, 60], "Mission", 44),
+            text("ObjectiveText", [190, 170, 900, 160], oid=I["ObjectiveText"]),
+            text("HintText", [190, 340, 900, 120], size=24, oid=I["HintText"]),
+            button("OkButton", [540, 500, 200, 80], "OK", gsm("OkButton")),
+            button("SkipButton", [1060, 40, 180, 60], "Skip", gsm("SkipCutScene"), oid=I["SkipButton"]),
+            skip_level,
+        ]),
+        panel("PauseScreen", [0, 0, 1280, 720], oid=I["PauseScreen"], children=[
+            text("Title", [440, 60, 400, 70], "Paused", 48),
+            button("ResumeButton", [540, 170, 200, 70], "Resume", gsm("ResumeGame")),
+            toggle("SoundToggle", [440, 270, 180, 60], "Sound", "Set_AmbientSound", I["SoundToggle"]),
+            toggle("MusicToggle", [660, 270, 180, 60], "Music", "Set_AmbientMusic", I["MusicToggle"]),
+            button("RetryButton", [440, 380, 180, 70], "Retry", gsm("RetryButton")),
+            button("MainMenuButton", [660, 380, 180, 70], "Menu", gsm("MainMenuButton")),
+            button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
+        ]),
+        panel("LevelCompletedScreen", [0, 0, 1280, 720], oid=I["LevelCompletedScreen"], children=[
+            text("Title", [340, 60, 600, 80], "Level Completed", 52),
+            text("CashEarnedText", [340, 170, 600, 60], oid=I["CashEarnedText"]),
+            text("LevelCompleteText", [240, 250, 800, 60], "The story is complete. Well fought, warrior!",
+                 active=False, oid=I["LevelCompleteText"]),
+            button("NextButton", [540, 340, 200, 80], "Next", gsm("NextButton"), oid=I["NextButton"]),
+            button("DoubleRewardButton", [490, 450, 300, 70], "Double reward (video)", gsm("DoubleRewardVideo"),
+                   oid=I["DoubleRewardButton"]),
+            button("RetryButton", [440, 560, 180, 70], "Retry", gsm("RetryButton")),
+            button("MainMenuButton", [660, 560, 180, 70], "Menu", gsm("MainMenuButton")),
+        ]),
+        panel("LevelFailScreen", [0, 0, 1280, 720], oid=I["LevelFailScreen"], children=[
+            text("Title", [340, 60, 600, 80], "Level Failed", 52),
+            text("TimesUpText", [340, 160, 600, 60], "", active=False, oid=I["TimesUpText"]),
+            button("RetryButton", [440, 300, 180, 70], "Retry", gsm("RetryButton")),
+            button("LevelsButton", [660, 300, 180, 70], "Levels", gsm("LevelsButton")),
+            button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
+        ]),
+        panel("RateScreen", [340, 200, 600, 320], oid=I["RateScreen"], color=(0.1, 0.1, 0.2, 0.95), children=[
+            text("Question", [0, 40, 600, 80], "Enjoying the fight? Rate us!", 32),
+            button("LaterButton", [200, 200, 200, 70], "Later", gsm("SetFalse", {"object": I["RateScreen"]})),
+        ]),
+        panel("SkipLevelPanel", [340, 200, 600, 320], oid=I["SkipLevelPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
+            text("Question", [0, 40, 600, 80], "Watch a video to skip this level?", 30),
+            button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("SkipLevelWatchVideo")),
+            button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["SkipLevelPanel"]})),
+        ]),
+        panel("DoubledRewardPanel", [340, 200, 600, 320], oid=I["DoubledRewardPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
+            text("Message", [0, 60, 600, 80], "Double reward", 32),
+        ]),
+        info_dialoge(),
+        panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0, 0, 0, 1), children=[
+            obj("LoadingRadial", [590, 300, 100, 100], oid=I["LoadingRadial"],
+                comps=[{"type": "Image", "color": [0.85, 0.55, 0.1, 1], "fillMethod": 2, "fillAmount": 0}]),
+            text("LoadingText", [540, 420, 200, 50], oid=I["LoadingText"]),
+        ]),
+    ])
+
+
+def remap(tree, fields=(), root_id=None):
+    """Copies a template's object tree with fresh ids, following bindings and the named reference fields."""
+    table = {}
+
+    def collect(o):
+        if "id" in o:
+            table[o["id"]] = root_id if (o is tree and root_id) else ids.take()
+        for c in o.get("children", []):
+            collect(c)
+
+    def rewrite(o):
+        o = json.loads(json.dumps(o))
+        o["id"] = table[o["id"]] if "id" in o else ids.take()
+        for comp in o.get("components", []):
+            for k, v in comp.items():
+                if k in fields and isinstance(v, int):
+                    comp[k] = table[v]
+                if isinstance(v, list):
+                    for b in v:
+                        if isinstance(b, dict) and "target" in b:
+                            b["target"] = table[b["target"]]
+        o["children"] = [rewrite(c) for c in o.get("children", [])]
+        if not o["children"]:
+            del o["children"]
+        return o
+
+    collect(tree)
+    return rewrite(tree)
+
+
+def template(name):
+    with open(os.path.join(TEMPLATES, name)) as f:
+        return json.load(f)["object"]
+
+
+def info_dialoge():
+    return remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+
+
+ENEMIES = {"sword": "enemy_swordsman.json", "archer": "enemy_archer.json"}
+
+
+def enemy(kind, pos, n):
+    o = remap(template(ENEMIES[kind]))
+    o["name"] = f"{o['name']}{n}"
+    o["transform"] = {"position": pos, "rotation": [0, 180, 0]}
+    for comp in o["components"]:
+        if comp["type"] == "Health":
+            comp["onDeath"] = [call(ROSTER, "EnemyManager", "EnemyKilled", {"object": o["id"]})]
+    o["components"].append({"type": "MiniMapActivator", "npcType": 1})
+    return o
+
+
+def point(name, pos, rot=0):
+    return obj(name, transform={"position": pos, "rotation": [0, rot, 0]})
+
+
+# index: (timed (minutes, seconds) or None, enemies [(kind, x, z)], extras)
+LEVELS = [
+    dict(goal="finish", finish=[0, 0, 18]),
+    dict(enemies=[("sword", -3, 12), ("sword", 3, 12)]),
+    dict(time=(1, 30), enemies=[("archer", -6, 14), ("archer", 0, 16), ("archer", 6, 14)]),
+    dict(horses=[[2, 0, 2], [-2, 0, 2]], goal="finish", finish=[0, 0, 40], mounted=True),
+    dict(time=(2, 0), enemies=[("sword", -4, 12), ("archer", 0, 16), ("sword", 4, 12)]),
+    dict(companion=[2, 0, -1], enemies=[("sword", -3, 14), ("sword", 3, 14), ("archer", 0, 18)]),
+    dict(enemies=[("sword", -3, 12), ("sword", 3, 12)], task=True),
+    dict(cutscene=dict(length=6, must=False, skip=4), enemies=[("sword", -2, 12), ("archer", 2, 15)]),
+    dict(horses=[[2, 0, 2], [-2, 0, 2], [0, 0, 4]], mounted=True, enemies=[("sword", -5, 20), ("sword", 5, 20)]),
+    dict(enemies=[("sword", -3, 12), ("sword", 3, 12)], gate=True),
+    dict(time=(2, 30), enemies=[("sword", -4, 12), ("sword", 4, 12), ("archer", 0, 16)]),
+    dict(enemies=[("archer", -6, 15), ("archer", -2, 17), ("archer", 2, 17), ("archer", 6, 15)]),
+    dict(enemies=[("sword", -3, 12), ("sword", 3, 12), ("sword", 0, 18)], minimap=True),
+    dict(time=(3, 0), enemies=[("sword", -5, 12), ("sword", 5, 12), ("archer", -2, 18), ("archer", 2, 18)]),
+    dict(companion=[2, 0, -1], enemies=[("sword", -4, 12), ("sword", 4, 12), ("archer", 0, 16)]),
+    dict(cutscene=dict(length=5, must=True, skip=4), time=(2, 0),
+         enemies=[("sword", -4, 12), ("sword", 4, 12), ("archer", 0, 18)]),
+    dict(enemies=[("sword", -3, 12), ("sword", 3, 12), ("archer", 0, 16)], task=True),
+    dict(enemies=[("sword", -4, 14), ("sword", 4, 14), ("archer", 0, 18)], minimap=True),
+    dict(enemies=[("sword", -3, 12), ("sword", 3, 12), ("archer", -1, 18), ("archer", 1, 18)], gate=True),
+    dict(enemies=[("sword", -4, 14), ("sword", 4, 14), ("archer", -2, 18), ("archer", 2, 18)], minimap=True),
+]
+
+
+def level(i, spec):
+    lm = {"type": "LevelManager", "useTime": "time" in spec, "useMinimap": spec.get("minimap", False),
+          "levelType": 1 if spec.get("mounted") else 0}
+    if "time" in spec:
+        lm["minutes"], lm["seconds"] = spec["time"]
+    children = []
+    spawn = point("PlayerSpawn", [0, 0, 0])
+    lm["playerInsPosition"] = spawn["id"]
+    children.append(spawn)
+    horses = [point(f"HorseSpawn{k}", p, 90) for k, p in enumerate(spec.get("horses", []))]
+    lm["horseInsPositions"] = [h["id"] for h in horses]
+    children += horses
+    if "companion" in spec:
+        c = obj("CompanionSpawn", transform={"position": spec["companion"]},
+                comps=[{"type": "CompanionIns", "companions": ["templates/companion_knight.json",
+                                                                "templates/companion_squire.json"]}])
+        lm["companionInsPosition"] = c["id"]
+        children.append(c)
+    if "cutscene" in spec:
+        cs = spec["cutscene"]
+        cam = obj("CutSceneCamera", transform={"position": [0, 6, -12], "rotation": [20, 0, 0]},
+                  comps=[{"type": "CutScene", "length": cs["length"]}])
+        lm.update(haveCutScene=True, mustWatchCutScene=cs["must"], skipTime=cs["skip"], cutSceneObjects=[cam["id"]])
+        children.append(cam)
+    for n, (kind, x, z) in enumerate(spec.get("enemies", []), 1):
+        children.append(enemy(kind, [x, 0, z], n))
+    if spec.get("goal") == "finish":
+        children.append(obj("FinishPoint", transform={"position": spec["finish"]},
+                            comps=[{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4]},
+                                   {"type": "FinishPoint"}]))
+    if spec.get("gate"):
+        children.append(obj("Gate", transform={"position": [0, 0, 24]},
+                            comps=[{"type": "Tween", "id": "OpenDoor", "kind": 0, "to": [0, -4, 24], "duration": 3}]))
+    return obj(f"Level{i + 1}", children=children, comps=[lm], active=False)
+
+
+def scene():
+    levels = [level(i, s) for i, s in enumerate(LEVELS)]
+    controller = {
+        "type": "GameStateManager", "buttonAudioSource": I["ButtonAudio"], "bgMusicAudioSource": I["Music"],
+        "gameData": "data/game_data.json", "objectiveScreen": I["ObjectiveScreen"], "skipButton": I["SkipButton"],
+        "objectiveTextwithOutCutScene": I["ObjectiveText"], "hintText": I["HintText"], "pauseButton": I["PauseButton"],
+        "timeBar": I["TimeBar"], "gameplayScreen": I["GameplayScreen"], "timeText": I["TimeText"],
+        "winEffect": "win", "loseEffect": "lose", "alarm": "alarm", "gameplayInfo": I["GameplayInfo"],
+        "gameplayInfoText": I["GameplayInfoText"], "gamePauseScreen": I["PauseScreen"],
+        "ambientSound": I["SoundToggle"], "ambientMusic": I["MusicToggle"],
+        "levelCompletedScreen": I["LevelCompletedScreen"], "gameRateScreen": I["RateScreen"],
+        "currentEarnedCash": I["CashEarnedText"], "nextButton": I["NextButton"],
+        "levelCompleteText": I["LevelCompleteText"], "doubleRewardBtn": I["DoubleRewardButton"],
+        "levelFailScreen": I["LevelFailScreen"], "timesUpText": I["TimesUpText"], "miniMapObject": I["MiniMap"],
+        "miniMap": I["MiniMap"], "skipLevel": I["SkipLevelPanel"], "doubleReward": I["DoubledRewardPanel"],
+        "infoDialoge": I["InfoDialoge"], "canvasSceneName": "Menus", "loading": I["Loading"],
+        "loadingRadial": I["LoadingRadial"], "loadingText": I["LoadingText"]}
+    return {"objects": [
+        obj("GameStateManager", oid=GSM, comps=[controller, {"type": "AudioSource"}]),
+        obj("EnemyManager", oid=ROSTER, comps=[{"type": "EnemyManager", "lastTask": I["FinalTask"]}]),
+        obj("PlayerActions", oid=PLAYER_LINK, comps=[
+            {"type": "PlayerActions", "onPlayerDeath": [call(ROSTER, "EnemyManager", "PlayerKilled")]}]),
+        obj("Audio", children=[
+            obj("ButtonAudio", oid=I["ButtonAudio"], comps=[{"type": "AudioSource", "clip": "click"}]),
+            obj("BackgroundMusic", oid=I["Music"],
+                comps=[{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True}]),
+        ]),
+        screens(),
+        obj("Ground", transform={"position": [0, -0.5, 20]},
+            comps=[{"type": "BoxCollider", "size": [80, 1, 100]}]),
+        obj("Environment", children=[
+            obj("Flags", comps=[{"type": "Flags", "flags": I["FlagSet"]}]),
+            obj("FlagSet", oid=I["FlagSet"], transform={"position": [0, 0, 30]}),
+        ]),
+        obj("FinalTask", oid=I["FinalTask"], active=False, transform={"position": [0, 0, 22]},
+            comps=[{"type": "BoxCollider", "isTrigger": True, "size": [3, 3, 3]},
+                   {"type": "AudioSource"}, {"type": "LevelTask", "source": I["FinalTask"], "chestClip": "chest"}]),
+        obj("LevelLoader", comps=[{"type": "LevelLoader", "levels": [l["id"] for l in levels]}], children=levels),
+    ]}
+
+
+if __name__ == "__main__":
+    out = os.path.join(ROOT, "content", "scenes", "StoryOne_Levels.json")
+    with open(out, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(out, ROOT))
