@@ -7,7 +7,23 @@
 
 #include "engine/engine.h"
 
+// Outside the anonymous namespace and not inlined, so that the optimiser cannot see the whole
+// hierarchy and turn the floor's calls into plain increments.
+namespace plain {
+struct Plain {
+  virtual ~Plain() = default;
+  virtual void onUpdate() = 0;
+};
+struct PlainCounter : Plain {
+  [[gnu::noinline]] void onUpdate() override { ++ticks; }
+  long long ticks = 0;
+};
+}  // namespace plain
+
 namespace {
+
+using plain::Plain;
+using plain::PlainCounter;
 
 class Counter : public eng::Behaviour {
  public:
@@ -27,15 +43,6 @@ void BM_Frame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000);
-
-struct Plain {
-  virtual ~Plain() = default;
-  virtual void onUpdate() = 0;
-};
-struct PlainCounter : Plain {
-  void onUpdate() override { ++ticks; }
-  long long ticks = 0;
-};
 
 // The floor: one virtual call per object through a base pointer, objects allocated one by one.
 void BM_VirtualCallFloor(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include "game/register.h"
 #include "kits/register.h"
+#include "sdk/ads/ads_commands.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/register.h"
 
@@ -43,7 +44,10 @@ bool expectEvent(eng::Engine& engine, const std::vector<std::string>& w, std::st
 
 }  // namespace
 
-void addLayerCommands(ScenarioRunner& runner) { runner.addCommand("expect event", expectEvent); }
+void addLayerCommands(ScenarioRunner& runner) {
+  runner.addCommand("expect event", expectEvent);
+  runner.addCommand("ads", sdk::runAdsCommand);
+}
 
 void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir) {
   sdk::AnalyticsService::of(engine).setDataDir(dir);

@@ -3,6 +3,7 @@
 
 #include "engine/fields.h"
 #include "game/menus/info_dialoge.h"
+#include "game/menus/splash.h"
 
 namespace game {
 
@@ -12,6 +13,16 @@ void registerMenuTypes(eng::TypeRegistry& reg) {
       .field("infoDialogeMenu", &InfoDialoge::infoDialogeMenu)
       .method("ShowInformation", static_cast<void (InfoDialoge::*)(const std::string&)>(&InfoDialoge::ShowInformation))
       .method("HideDialoges", &InfoDialoge::HideDialoges);
+  reg.add<Splash>("Splash")
+      .field("deleteAllWhenStart", &Splash::deleteAllWhenStart)
+      .field("startDelay", &Splash::startDelay)
+      .field("startingScore", &Splash::startingScore)
+      .field("adsManagerTemplate", &Splash::adsManagerTemplate)
+      .field("playServices", &Splash::playServices)
+      .field("loadingScreen", &Splash::loadingScreen)
+      .field("loadingRadial", &Splash::loadingRadial)
+      .field("loadingText", &Splash::loadingText)
+      .method("ContinueLoading", &Splash::ContinueLoading);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ namespace sdk {
 // ads validated yes|no                whether network A's server confirms finished videos
 // ads click yes|no                    whether the player taps through the videos that follow
 // ads D event "TEXT"                  network D sends this event text to its receiver
+// ads mediator TEMPLATE               instantiates the mediator's template, as the first scene does
 bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, std::string& why);
 
 }  // namespace sdk

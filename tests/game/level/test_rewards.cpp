@@ -87,6 +87,9 @@ TEST_F(RewardsTest, NetworkADoubleRewardDoublesOnceOnTheNextFrame) {
   EXPECT_FALSE(shown("DoubledRewardPanel"));
   seconds(1);
   EXPECT_EQ(PrefsManager::GetCash(), 400);
+  // Behind the frozen completed screen network A's re-request has not loaded: the next try goes to B.
+  gsm().DoubleRewardVideo();
+  EXPECT_EQ(inv().shows(), (std::vector<std::string>{"A a-placement", "B rewardedVideo"}));
 }
 
 TEST_F(RewardsTest, DoubleRewardFallsBackToNetworkBThenC) {

@@ -100,14 +100,23 @@ TEST_F(InfoDialogeTest, DestroyedSingleRegistrationAndAbsentListAreHarmless) {
   EXPECT_TRUE(dialog->extraDialogesToHide->empty());
 }
 
-TEST_F(InfoDialogeTest, ClosingRunsTheFirstScenesContinuationOncePerClose) {
+// In an engine of its own, so that a stand-in can take the first scene's controller's name.
+TEST(InfoDialogeFirstScene, ClosingRunsTheFirstScenesContinuationOncePerClose) {
+  eng::Engine engine;
   engine.types().add<FakeSplash>("Splash").method("ContinueLoading", &FakeSplash::ContinueLoading);
+  engine.createScene("First");
   auto* splash = engine.createObject("Splash")->addComponent<FakeSplash>();
-  dialog->ShowInformation("Welcome");
-  close();
-  EXPECT_EQ(splash->continued, 1);
-  dialog->ShowInformation("Welcome");
-  close();
+  eng::GameObject* panel = engine.createObject("Panel");
+  auto* dialog = engine.createObject("Dialog")->addComponent<InfoDialoge>();
+  dialog->infoDialogeMenu = panel;
+  dialog->infoText = engine.createObject("Text", panel)->addComponent<eng::Text>();
+  for (int close = 1; close <= 2; ++close) {
+    dialog->ShowInformation("Welcome");
+    dialog->HideDialoges();
+    EXPECT_EQ(splash->continued, close);
+  }
+  splash->gameObject()->setActive(false);  // only an active controller is found
+  dialog->HideDialoges();
   EXPECT_EQ(splash->continued, 2);
 }
 
