@@ -5,15 +5,6 @@
 
 namespace sdk {
 
-const char* showResultName(VideoNetworkB::ShowResult r) {
-  switch (r) {
-    case VideoNetworkB::ShowResult::Failed: return "failed";
-    case VideoNetworkB::ShowResult::Skipped: return "skipped";
-    case VideoNetworkB::ShowResult::Finished: return "finished";
-  }
-  return "?";
-}
-
 bool VideoNetworkB::IsReady() { return IsReady(kDefaultPlacement); }
 
 bool VideoNetworkB::IsReady(const std::string& placementId) {

@@ -24,6 +24,4 @@ class VideoNetworkB {
   static void Show(const std::string& placementId, ShowOptions options);
 };
 
-const char* showResultName(VideoNetworkB::ShowResult r);
-
 }  // namespace sdk
