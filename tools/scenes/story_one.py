@@ -98,8 +98,8 @@ def screens():
                    color=(0.6, 0.1, 0.1, 1)),
             button("ShootButton", [1140, 380, 110, 110], "Shoot", call(PLAYER_LINK, "PlayerActions", "Shoot")),
             button("JumpButton", [960, 460, 110, 100], "Jump", call(PLAYER_LINK, "PlayerActions", "Jump")),
-            button("MountButton", [800, 600, 120, 80], "Mount", call(PLAYER_LINK, "PlayerActions", "Mount")),
-            button("DismountButton", [800, 510, 120, 80], "Dismount", call(PLAYER_LINK, "PlayerActions", "Dismount")),
+            button("MountButton", [770, 600, 150, 80], "Mount", call(PLAYER_LINK, "PlayerActions", "Mount")),
+            button("DismountButton", [770, 510, 150, 80], "Dismount", call(PLAYER_LINK, "PlayerActions", "Dismount")),
         ]),
         panel("ObjectiveScreen", [0, 0, 1280, 720], active=True, oid=I["ObjectiveScreen"], children=[
             text("Title", [340, 80, 600, 60], "Mission", 44),
@@ -304,8 +304,6 @@ def scene():
                 comps=[{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True}]),
         ]),
         screens(),
-        obj("Ground", transform={"position": [0, -0.5, 20]},
-            comps=[{"type": "BoxCollider", "size": [80, 1, 100]}]),
         obj("Environment", children=[
             obj("Flags", comps=[{"type": "Flags", "flags": I["FlagSet"]}]),
             obj("FlagSet", oid=I["FlagSet"], transform={"position": [0, 0, 30]}),
