@@ -519,3 +519,26 @@ TEST_F(DataDirLockTest, FolderThatCannotBeCreatedIsNamedInTheError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game itself, started on a folder another game holds: it must refuse, say why, and touch nothing.
+TEST_F(DataDirLockTest, SecondGameOnTheSameFolderRefusesToStart) {
+  const fs::path data = dir_ / "profile";
+  std::string error;
+  auto held = DataDirLock::acquire(data, error);
+  ASSERT_NE(held, nullptr) << error;
+
+  std::string cmd = std::string("'") + WARRIOR_BINARY + "' --headless --frames 1 --data-dir '" + data.string() + "' 2>&1";
+  FILE* out = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string printed;
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, out)) printed.append(buf, n);
+  int status = ::pclose(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << printed;
+  EXPECT_NE(printed.find("in use by another game process"), std::string::npos) << printed;
+  EXPECT_FALSE(fs::exists(data / "prefs.db")) << "the refused game must not open the store";
+}
+
+}  // namespace
