@@ -130,7 +130,7 @@ void Engine::runFixedSteps(float dt) {
       if (!b) continue;
       if (b->started_ && b->isActiveAndEnabled()) b->onFixedStep();
       if (b && behaviours_[i] == b)
-        if (auto* c = dynamic_cast<Collider*>(b); c && c->isActiveAndEnabled()) colliders.push_back(c);
+        if (auto* c = b->asCollider(); c && c->isActiveAndEnabled()) colliders.push_back(c);
     }
     // Overlaps: enter once when a pair starts touching, exit when it stops.
     auto& was = touching_;

@@ -104,6 +104,8 @@ class Behaviour : public Component {
   virtual void onCollisionEnter(Collider&) {}
   virtual void onGui(Gui&) {}
   virtual void onDestroy() {}
+  // The fixed step asks every behaviour once a step; cheaper than a cast.
+  virtual Collider* asCollider() { return nullptr; }
 
   // Shorthands for the engine's delayed calls and timed routines owned by this behaviour.
   void invoke(const std::string& method, float delay);

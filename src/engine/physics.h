@@ -10,6 +10,7 @@ class Collider : public Behaviour {
   Vec3 center;
   // World-space bounds used for the overlap test.
   virtual bool overlaps(const Collider& other) const;
+  Collider* asCollider() override { return this; }
   Vec3 worldCenter() const;
 
  protected:
