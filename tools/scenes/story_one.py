@@ -240,37 +240,37 @@ LEVELS = [
 ]
 
 
-def level(i, spec):
-    lm = {"type": "LevelManager", "useTime": "time" in spec, "useMinimap": spec.get("minimap", False),
-          "levelType": 1 if spec.get("mounted") else 0}
-    if "time" in spec:
-        lm["minutes"], lm["seconds"] = spec["time"]
+def level(i, plan):
+    lm = {"type": "LevelManager", "useTime": "time" in plan, "useMinimap": plan.get("minimap", False),
+          "levelType": 1 if plan.get("mounted") else 0}
+    if "time" in plan:
+        lm["minutes"], lm["seconds"] = plan["time"]
     children = []
     spawn = point("PlayerSpawn", [0, 0, 0])
     lm["playerInsPosition"] = spawn["id"]
     children.append(spawn)
-    horses = [point(f"HorseSpawn{k}", p, 90) for k, p in enumerate(spec.get("horses", []))]
+    horses = [point(f"HorseSpawn{k}", p, 90) for k, p in enumerate(plan.get("horses", []))]
     lm["horseInsPositions"] = [h["id"] for h in horses]
     children += horses
-    if "companion" in spec:
-        c = obj("CompanionSpawn", transform={"position": spec["companion"]},
+    if "companion" in plan:
+        c = obj("CompanionSpawn", transform={"position": plan["companion"]},
                 comps=[{"type": "CompanionIns", "companions": ["templates/companion_knight.json",
                                                                 "templates/companion_squire.json"]}])
         lm["companionInsPosition"] = c["id"]
         children.append(c)
-    if "cutscene" in spec:
-        cs = spec["cutscene"]
+    if "cutscene" in plan:
+        cs = plan["cutscene"]
         cam = obj("CutSceneCamera", transform={"position": [0, 6, -12], "rotation": [20, 0, 0]},
                   comps=[{"type": "CutScene", "length": cs["length"]}])
         lm.update(haveCutScene=True, mustWatchCutScene=cs["must"], skipTime=cs["skip"], cutSceneObjects=[cam["id"]])
         children.append(cam)
-    for n, (kind, x, z) in enumerate(spec.get("enemies", []), 1):
+    for n, (kind, x, z) in enumerate(plan.get("enemies", []), 1):
         children.append(enemy(kind, [x, 0, z], n))
-    if spec.get("goal") == "finish":
-        children.append(obj("FinishPoint", transform={"position": spec["finish"]},
+    if plan.get("goal") == "finish":
+        children.append(obj("FinishPoint", transform={"position": plan["finish"]},
                             comps=[{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4]},
                                    {"type": "FinishPoint"}]))
-    if spec.get("gate"):
+    if plan.get("gate"):
         children.append(obj("Gate", transform={"position": [0, 0, 24]},
                             comps=[{"type": "Tween", "id": "OpenDoor", "kind": 0, "to": [0, -4, 24], "duration": 3}]))
     return obj(f"Level{i + 1}", children=children, comps=[lm], active=False)
