@@ -330,7 +330,7 @@ void Engine::endOfFrame() {
     if (!c) continue;
     GameObject* o = c->gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
-      if (b->created_ && b->enabled_ && o->activeInHierarchy()) b->onDisable();
+      if (b->created_ && b->enabled_ && o->activeInHierarchy()) b->runDisable();
       if (b->created_) b->onDestroy();
       stopRoutines(b);
       forget(b);

@@ -16,8 +16,8 @@ void Behaviour::setEnabled(bool on) {
   enabled_ = on;
   GameObject* o = gameObject();
   if (!o || !o->live_ || !o->activeInHierarchy() || !created_) return;
-  if (on) onEnable();
-  else onDisable();
+  if (on) runEnable();
+  else runDisable();
 }
 
 void Behaviour::invoke(const std::string& method, float delay) { engine().invoke(this, method, delay); }
@@ -71,9 +71,9 @@ void GameObject::propagateActivation(bool nowActive) {
         engine_->noteCreated(b);
         b->onCreate();
       }
-      if (b->enabled_ && activeInHierarchy()) b->onEnable();
+      if (b->enabled_ && activeInHierarchy()) b->runEnable();
     } else {
-      if (b->created_ && b->enabled_) b->onDisable();
+      if (b->created_ && b->enabled_) b->runDisable();
       engine_->stopRoutines(b);
     }
   }
@@ -105,7 +105,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     b->created_ = true;
     engine_->noteCreated(b);
     b->onCreate();
-    if (b->enabled_ && activeInHierarchy()) b->onEnable();
+    if (b->enabled_ && activeInHierarchy()) b->runEnable();
   }
   return raw;
 }

@@ -118,10 +118,23 @@ class Behaviour : public Component {
   friend class GameObject;
   friend class Engine;
   friend class SceneBuilder;
+  // The enable and disable hooks always come in pairs, even when a hook changes the hierarchy
+  // (a creation hook that hides its own object gets neither).
+  void runEnable() {
+    if (enableRan_) return;
+    enableRan_ = true;
+    onEnable();
+  }
+  void runDisable() {
+    if (!enableRan_) return;
+    enableRan_ = false;
+    onDisable();
+  }
   size_t slot_ = 0;  // index in the engine's creation-order list
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
+  bool enableRan_ = false;
 };
 
 class GameObject : public Trackable {

@@ -176,4 +176,17 @@ TEST_F(Lifecycle, AddingABehaviourToALiveObjectRunsItsHooksAtOnce) {
   EXPECT_EQ(traced("Live:start").size(), 1u);
 }
 
+TEST_F(Lifecycle, ACreationHookThatHidesItsObjectGetsNeitherEnableNorDisable) {
+  eng::GameObject* o = engine.createObject("Shy");
+  o->setActive(false);
+  auto* p = o->addComponent<Probe>();
+  p->act["create"] = [](Probe& self) { self.gameObject()->setActive(false); };
+  o->setActive(true);
+  EXPECT_EQ(trace(), (Strings{"Shy:create"}));
+  p->act.clear();
+  o->setActive(true);
+  o->setActive(false);
+  EXPECT_EQ(trace(), (Strings{"Shy:create", "Shy:enable", "Shy:disable"}));
+}
+
 }  // namespace
