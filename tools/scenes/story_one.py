@@ -124,8 +124,8 @@ def screens():
             text("LevelCompleteText", [240, 250, 800, 60], "The story is complete. Well fought, warrior!",
                  active=False, oid=I["LevelCompleteText"]),
             button("NextButton", [540, 340, 200, 80], "Next", gsm("NextButton"), oid=I["NextButton"]),
-            button("DoubleRewardButton", [490, 450, 300, 70], "Double reward (video)", gsm("DoubleRewardVideo"),
-                   oid=I["DoubleRewardButton"]),
+            button("DoubleRewardButton", [490, 450, 300, 70], "Double reward",
+                   gsm("SetTrue", {"object": I["DoubledRewardPanel"]}), oid=I["DoubleRewardButton"]),
             button("RetryButton", [440, 560, 180, 70], "Retry", gsm("RetryButton")),
             button("MainMenuButton", [660, 560, 180, 70], "Menu", gsm("MainMenuButton")),
         ]),
@@ -146,7 +146,9 @@ def screens():
             button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["SkipLevelPanel"]})),
         ]),
         panel("DoubledRewardPanel", [340, 200, 600, 320], oid=I["DoubledRewardPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
-            text("Message", [0, 60, 600, 80], "Double reward", 32),
+            text("Question", [0, 40, 600, 80], "Watch a video to double your cash?", 30),
+            button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("DoubleRewardVideo")),
+            button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["DoubledRewardPanel"]})),
         ]),
         info_dialoge(),
         panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0, 0, 0, 1), children=[

@@ -55,6 +55,17 @@ TEST_F(ClockTest, OneMinuteLevelWrapsAlarmsOnceAndRunsOut) {
   EXPECT_EQ(heard("lose"), 1) << "the clock stops for good";
 }
 
+TEST_F(ClockTest, AnOutcomeRequestedBeforeTheClockRanOutStillRuns) {
+  play(0, 2);
+  gsm().LevelCompleted(3.0f);  // stops the clock; let it run on to reach zero
+  gsm().timeCheck = true;
+  seconds(2.1f);
+  ASSERT_TRUE(shown("FailScreen"));
+  EXPECT_FLOAT_EQ(engine_->timeScale(), 1);
+  seconds(1);
+  EXPECT_TRUE(shown("CompletedScreen"));
+}
+
 TEST_F(ClockTest, ShortLevelAlarmsInItsFirstRunningFrame) {
   play(0, 5);
   frames(1);

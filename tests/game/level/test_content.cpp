@@ -168,6 +168,8 @@ TEST_F(ContentTest, PreviewShowsTheTablesAndTypesTheObjectiveAfterADelay) {
   EXPECT_EQ(preview->expText->text, "Exp +0");
   EXPECT_EQ(preview->levelCashText->text, "Reward 100");
   EXPECT_EQ(objective->text, "");
+  frames(2);  // 0.067 s: still inside the 0.1 s delay
+  EXPECT_EQ(objective->text, "");
   seconds(0.5f);
   EXPECT_FALSE(objective->text.empty());
   EXPECT_EQ(std::string("Objective 0").rfind(objective->text, 0), 0u) << "typed from the start";

@@ -198,6 +198,28 @@ TEST_F(RewardsTest, BothFlagsInOneFrameDoubleFirstThenSkip) {
   EXPECT_EQ(message(), "Level Completed !");
 }
 
+// Network B's results reach the controller directly; a video that did not finish grants nothing,
+// whichever purpose it served, and only a finished one logs its handler's line.
+TEST_F(RewardsTest, NetworkBResultsThatDidNotFinishAreRefusedForEveryLevelPurpose) {
+  using Result = sdk::VideoNetworkB::ShowResult;
+  struct Case { const char* handler; void (AdsManager::*fn)(Result); };
+  for (Case c : {Case{"Skip Level Handler", &AdsManager::AdCallbackhandlerForSkipLevel},
+                 Case{"Gameplay Coins Handler", &AdsManager::AdCallbackhandlerForGameplayCoins}}) {
+    for (Result r : {Result::Failed, Result::Skipped}) {
+      SCOPED_TRACE(testing::Message() << c.handler << " result " << static_cast<int>(r));
+      TearDown();
+      SetUp();
+      play();
+      (ads->*c.fn)(r);
+      EXPECT_EQ(message(), "No video found! Try again later.");
+      EXPECT_FALSE(engine_->log().contains(c.handler));
+      EXPECT_FALSE(shown("CompletedScreen"));
+      EXPECT_EQ(PrefsManager::GetCash(), 0);
+      EXPECT_EQ(PrefsManager::GetLevelsOfStory_One(), 1);
+    }
+  }
+}
+
 TEST_F(RewardsTest, ResultsWithoutTheirScreenOrWithoutAMediator) {
   play();
   complete();

@@ -1,6 +1,7 @@
 // The roster: what the last enemy's death means per level, and the deaths that fail a level.
 #include "engine/physics.h"
 #include "game/level/goals.h"
+#include "kits/tween/tween.h"
 #include "level_fixture.h"
 
 namespace level_test {
@@ -58,18 +59,22 @@ TEST_F(RosterTest, AnUnknownDeathWithAnEmptyListRunsTheLevelRuleAgain) {
 }
 
 TEST_F(RosterTest, LevelRulesForTheLastEnemy) {
-  struct Case { int level; int flags; bool completes; bool taskShown; };
-  for (Case c : {Case{6, 0, false, true}, Case{16, 0, false, true}, Case{9, 0, false, false},
-                 Case{18, 0, false, false}, Case{17, 1, false, false}, Case{17, 0, true, false},
-                 Case{19, 11, true, false}, Case{19, 10, false, false}, Case{0, 0, true, false}}) {
+  struct Case { int level; int flags; bool completes; bool taskShown; bool gateOpens; };
+  for (Case c : {Case{6, 0, false, true, false}, Case{16, 0, false, true, false}, Case{9, 0, false, false, true},
+                 Case{18, 0, false, false, true}, Case{17, 1, false, false, false}, Case{17, 0, true, false, false},
+                 Case{19, 11, true, false, false}, Case{19, 10, false, false, false}, Case{19, 12, false, false, false},
+                 Case{0, 0, true, false, false}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " flags " << c.flags);
     TearDown();
     SetUp();
     PrefsManager::SetCurrentLevelOfStoryOne(c.level);
     flags(c.flags);
+    auto* gate = engine_->createObject("Gate")->addComponent<kits::Tween>();
+    gate->id = "OpenDoor";
     roster().EnemyKilled(enemy("last"));
     EXPECT_EQ(completionPending(), c.completes);
     EXPECT_EQ(task_->activeSelf(), c.taskShown);
+    EXPECT_EQ(gate->playing(), c.gateOpens);
     if (c.completes) {
       // Flag levels complete faster than ordinary ones.
       float delay = c.level == 17 || c.level == 19 ? 2.0f : 4.0f;

@@ -16,7 +16,11 @@ int countNamed(eng::Engine& e, const std::string& name) {
 
 TEST_F(LevelTest, LevelWithoutCutSceneSpawnsEverythingBehindTheObjectiveScreen) {
   PrefsManager::SetCurrentLevelOfStoryOne(0);
-  start([&] { level(0).useTime = false; });
+  start([&] {
+    level(0).useTime = false;
+    engine_->setTimeScale(0.05f);  // left over from slow motion: the set-up sets it back
+  });
+  EXPECT_FLOAT_EQ(engine_->timeScale(), 1);
 
   EXPECT_TRUE(shown("ObjectiveScreen"));
   EXPECT_TRUE(shown("Skip"));
@@ -61,17 +65,20 @@ TEST_F(LevelTest, CutSceneLevelSpawnsOnlyAtOkAndRaisesTheStartAfterTheSpawn) {
 
 TEST_F(LevelTest, SkipButtonOfACutScene) {
   struct Case {
+    int skipTime;
     bool mustWatch;
     float reportEndAt;  // seconds; negative: the scene never reports the end
     float shownAt;      // when the skip button appears; negative: not within 10 s
   };
-  for (Case c : {Case{false, -1, 4}, Case{false, 2, 2}, Case{true, -1, -1}, Case{true, 3, 3}}) {
+  for (Case c : {Case{4, false, -1, 4}, Case{2, false, -1, 2}, Case{4, false, 2, 2}, Case{4, true, -1, -1},
+                 Case{4, true, 3, 3}}) {
     SCOPED_TRACE(testing::Message() << "mustWatch " << c.mustWatch << " end at " << c.reportEndAt);
     TearDown();
     SetUp();
     start([&] {
       level(0).haveCutScene = true;
       level(0).mustWatchCutScene = c.mustWatch;
+      level(0).skipTime = c.skipTime;
     });
     float firstShown = -1;
     for (int f = 1; f <= 300 && firstShown < 0; ++f) {
@@ -95,7 +102,9 @@ TEST_F(LevelTest, OnlyTheFirstCutSceneEndCounts) {
   });
   gsm().CutSceneCompleted();
   EXPECT_TRUE(shown("Skip"));
+  engine_->setTimeScale(0.05f);
   press("Skip");  // the player takes it away
+  EXPECT_FLOAT_EQ(engine_->timeScale(), 1);
   gsm().CutSceneCompleted();
   EXPECT_FALSE(shown("Skip"));
 }
@@ -106,6 +115,7 @@ TEST_F(LevelTest, MountedLevelDrawsAHorsePerSpawnPoint) {
   EXPECT_EQ(gsm().camera->name, "camera_rider");
   int a = countNamed(*engine_, "horse_a"), b = countNamed(*engine_, "horse_b");
   EXPECT_EQ(a + b, 3);
+  for (const char* marker : {"HorseSpawn0", "HorseSpawn1", "HorseSpawn2"}) EXPECT_FALSE(shown(marker)) << marker;
   // The draws are independent: over many starts both templates turn up at one point.
   std::set<std::string> atFirstPoint;
   for (int run = 0; run < 12; ++run) {

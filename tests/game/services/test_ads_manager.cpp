@@ -38,7 +38,8 @@ struct FakeMainMenu : FakeScreen {};
 struct FakeLevelSelect : FakeScreen {};
 struct FakeCharacterSelection : FakeScreen {};
 
-const char* kKey = "_ylB9tXmvRu9Dlf2mDwpu8OInjdaebopk82DWz1fievbgMx87nlfc_a57YsiW5Xlyb2lxWAbOrJAxrDAYQlFRJ";
+// Any key but the placeholder starts network D; the real one lives only in the template.
+const char* kKey = "a-test-sdk-key";
 
 class AdsManagerTest : public ::testing::Test {
  protected:
