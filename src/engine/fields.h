@@ -1,6 +1,8 @@
 // Registration of fields and bindable methods: how each field type is read from a scene file.
 // Included by the files that register types, not by game headers.
 #pragma once
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -25,6 +27,10 @@ struct FieldCodec<int> {
   static constexpr const char* name = "int";
   static void read(int& out, const json& v, LoadContext&) {
     if (!v.is_number_integer()) fieldError("expected an int, got " + jsonKind(v));
+    // A whole number past the int range would be cut silently into another value.
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                               : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+      fieldError("the whole number " + v.dump() + " is outside the int range");
     out = v.get<int>();
   }
 };

@@ -67,6 +67,7 @@ TEST_F(SceneFiles, AFaultyFileIsRejectedWholeNamingFileObjectPathAndName) {
       {"unknown_clip", "Root/Child component 'Probe' field 'clip'", "unknown clip 'roar'"},
       {"duplicate_id", "Root", "duplicate id 1"},
       {"wrong_int", "Root/Child component 'Probe' field 'count'", "expected an int, got a text"},
+      {"int_out_of_range", "Root/Child component 'Probe' field 'count'", "3000000000 is outside the int range"},
       {"wrong_float", "Root/Child component 'Probe' field 'speed'", "expected a number, got a bool"},
       {"wrong_list_entry", "Root/Child component 'Probe' field 'numbers'", "entry 1: expected an int, got a float"},
       {"wrong_enabled", "Root/Child component 'Probe'", "'enabled' must be true or false"},

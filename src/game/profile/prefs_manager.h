@@ -99,10 +99,9 @@ class PrefsManager {
 
   static void DeleteAllData();
 
-  // The first scene calls this at every start and makes no check of its own: the values are
-  // written only while GetFirstRun() is 0. Writes them in the profile's fixed order, then
-  // SetCash(startingScore), which adds to whatever balance is stored, and "FirstRun" 3 last.
-  // True when it wrote them.
+  // Writes the first-run values only while GetFirstRun() is 0 (so a second call writes nothing),
+  // in the profile's fixed order, then SetCash(startingScore), which adds to whatever balance is
+  // stored, and "FirstRun" 3 last. True when it wrote them.
   static bool ApplyFirstRunValues(int startingScore);
 };
 

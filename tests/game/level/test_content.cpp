@@ -72,6 +72,13 @@ TEST_F(ContentTest, CompletionEventCarriesTheStoryOneNumberOnceAndAFailureNone) 
   EXPECT_EQ(sent("level_complete_H", "3"), 1);
 }
 
+TEST_F(ContentTest, ASkippedLevelReportsItsCompletionOnce) {
+  PrefsManager::SetCurrentLevelOfStoryOne(0);
+  start();
+  gsm().SkipTheLevel();
+  EXPECT_EQ(sent("level_complete_H", "1"), 1);
+}
+
 TEST_F(ContentTest, EachStartSpawnsOneOfTheCompanionTemplatesAtRandom) {
   std::set<std::string> seen;
   for (int run = 0; run < 12; ++run) {

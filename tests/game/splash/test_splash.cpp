@@ -83,9 +83,18 @@ TEST_F(SplashTest, DeleteAllWhenStartMakesEveryStartAFirstRun) {
   launch();
   PrefsManager::SetCash(800);
   PrefsManager::SetLevelsOfStory_One(7);
+  PrefsManager::SetSMap(2);
+  PrefsManager::SetCurrentLevelOfStoryOne(5);
+  PrefsManager::SetUnlockPlayer(3, 3);
+  PrefsManager::SetRateGame(3);
   launch(true);
   EXPECT_EQ(PrefsManager::GetCash(), 100);
   EXPECT_EQ(PrefsManager::GetLevelsOfStory_One(), 1);
+  EXPECT_EQ(PrefsManager::GetMap(), 1);
+  EXPECT_EQ(PrefsManager::GetCurrentLevelOfStoryOne(), 0);
+  EXPECT_EQ(PrefsManager::GetUnlockPlayer(3), 0);
+  EXPECT_EQ(PrefsManager::GetRateGame(), 0);
+  EXPECT_EQ(PrefsManager::GetUnlockPlayer(0), 3);
 }
 
 TEST_F(SplashTest, PanelStandsEmptyForTheStartDelayThenLoadsTheNextSceneWithASpacedPercent) {
