@@ -202,17 +202,16 @@ TEST_F(RewardsTest, BothFlagsInOneFrameDoubleFirstThenSkip) {
 // whichever purpose it served, and only a finished one logs its handler's line.
 TEST_F(RewardsTest, NetworkBResultsThatDidNotFinishAreRefusedForEveryLevelPurpose) {
   using Result = sdk::VideoNetworkB::ShowResult;
-  struct Case { const char* handler; void (AdsManager::*fn)(Result); };
-  for (Case c : {Case{"Skip Level Handler", &AdsManager::AdCallbackhandlerForSkipLevel},
-                 Case{"Gameplay Coins Handler", &AdsManager::AdCallbackhandlerForGameplayCoins}}) {
+  for (const char* handler : {"Skip Level Handler", "Gameplay Coins Handler"}) {
     for (Result r : {Result::Failed, Result::Skipped}) {
-      SCOPED_TRACE(testing::Message() << c.handler << " result " << static_cast<int>(r));
+      SCOPED_TRACE(testing::Message() << handler << " result " << static_cast<int>(r));
       TearDown();
       SetUp();
       play();
-      (ads->*c.fn)(r);
+      if (std::string(handler) == "Skip Level Handler") ads->AdCallbackhandlerForSkipLevel(r);
+      else ads->AdCallbackhandlerForGameplayCoins(r);
       EXPECT_EQ(message(), "No video found! Try again later.");
-      EXPECT_FALSE(engine_->log().contains(c.handler));
+      EXPECT_FALSE(engine_->log().contains(handler));
       EXPECT_FALSE(shown("CompletedScreen"));
       EXPECT_EQ(PrefsManager::GetCash(), 0);
       EXPECT_EQ(PrefsManager::GetLevelsOfStory_One(), 1);
