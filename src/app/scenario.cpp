@@ -212,6 +212,17 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     o->setWorldPosition({x, y, z});
     return true;
   }
+  if (cmd == "spawn") {
+    // What the first scene creates at start-up (mediator, services), for scenarios that start past it.
+    if (!need(2, "spawn TEMPLATE")) return false;
+    try {
+      if (engine_.instantiate(engine_.assets().loadTemplate(w[1]))) return true;
+      why = w[1] + " could not be instantiated (see the log)";
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    return false;
+  }
   if (cmd == "call") {
     if (w.size() != 3 && w.size() != 4) { why = "usage: call PATH TYPE.METHOD [ARG]"; return false; }
     auto dot = w[2].find('.');

@@ -12,7 +12,7 @@ namespace {
 
 const char* kUsage =
     "expected: ads A|B|C|D loaded|empty|fails, ads next finished|skipped|failed|destroyed, "
-    "ads length SECONDS, ads validated yes|no, ads click yes|no, ads D event \"TEXT\", ads mediator TEMPLATE";
+    "ads length SECONDS, ads validated yes|no, ads click yes|no, ads D event \"TEXT\"";
 
 bool yesNo(const std::string& w, bool& out) {
   if (w == "yes") out = true;
@@ -41,22 +41,6 @@ bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, s
   AdInventory& inv = AdInventory::of(engine);
   const std::string& what = words[1];
   const std::string& arg = words[2];
-  if (what == "mediator" && words.size() == 3) {
-    // What the first scene does at start-up, for scenarios that start past it.
-    eng::GameObject* o = nullptr;
-    try {
-      o = engine.instantiate(engine.assets().loadTemplate(arg));
-    } catch (const std::exception& e) {
-      why = e.what();
-      return false;
-    }
-    if (!o) {
-      why = "ads mediator: " + arg + " could not be instantiated (see the log)";
-      return false;
-    }
-    why.clear();
-    return true;
-  }
   if (words.size() == 4 && what == "D" && arg == "event") {
     std::string text = unquote(words[3]);
     inv.post([inv = &inv, text] { inv->sendNetworkDEvent(text); });

@@ -293,8 +293,6 @@ TEST_F(NetworksTest, ScenarioCommands) {
       {{"ads", "validated", "maybe"}, false},
       {{"ads", "A"}, false},
       {{"ads", "A", "loaded", "extra"}, false},
-      {{"ads", "mediator", "../outside.json"}, false},
-      {{"ads", "mediator", "templates/no_such_template.json"}, false},
   };
   for (const Case& c : cases) {
     std::string why;
