@@ -8,22 +8,18 @@
 
 namespace game {
 
-namespace {
-kits::Health* healthOf(eng::GameObject* o) {
-  auto* h = o ? o->getComponent<kits::Health>() : nullptr;
-  if (o && !h) o->engine().log().warning(o->path() + " has no Health; its death cannot be reported");
-  return h;
-}
-}  // namespace
-
 void reportCompanionDeath(eng::GameObject* companion) {
   if (!companion) return;
   if (!companion->getComponent<MiniMapActivator>())
     companion->addComponent<MiniMapActivator>()->npcType = MiniMapActivator::NPCType::Companion;
-  if (auto* h = healthOf(companion))
-    h->onDeath.addListener([c = eng::Ref<eng::GameObject>(companion)] {
-      if (EnemyManager::instance) EnemyManager::instance->CompanionKilled(c.get());
-    });
+  auto* health = companion->getComponent<kits::Health>();
+  if (!health) {
+    companion->engine().log().warning(companion->path() + " has no Health; its death cannot be reported");
+    return;
+  }
+  health->onDeath.addListener([c = eng::Ref<eng::GameObject>(companion)] {
+    if (EnemyManager::instance) EnemyManager::instance->CompanionKilled(c.get());
+  });
 }
 
 }  // namespace game

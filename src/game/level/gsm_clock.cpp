@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"
 
 namespace game {
@@ -54,8 +55,8 @@ void GameStateManager::TimeDown() {
 void GameStateManager::TimeFailed() {
   engine().setTimeScale(1);
   timeCheck = false;
-  if (levelFailScreen) levelFailScreen->setActive(true);
-  if (miniMapObject) miniMapObject->setActive(false);
+  setShown(levelFailScreen, true);
+  setShown(miniMapObject, false);
   if (timesUpText) {
     timesUpText->gameObject()->setActive(true);
     timesUpText->text = "Time Over.";
@@ -65,14 +66,14 @@ void GameStateManager::TimeFailed() {
 
 void GameStateManager::PauseGame() {
   isGameRunning = false;
-  if (gamePauseScreen) gamePauseScreen->setActive(true);
+  setShown(gamePauseScreen, true);
   engine().setTimeScale(0);
 }
 
 void GameStateManager::ResumeGame() {
   engine().setTimeScale(1);
   timeCheck = true;
-  if (gamePauseScreen) gamePauseScreen->setActive(false);
+  setShown(gamePauseScreen, false);
   isGameRunning = true;
 }
 
@@ -111,16 +112,16 @@ void GameStateManager::ToggleObject(eng::GameObject* target) {
 }
 
 void GameStateManager::ShowGameplayInfo(const std::string& msg, int hideTime) {
-  if (gameplayInfo) gameplayInfo->setActive(false);
+  setShown(gameplayInfo, false);
   if (gameplayInfoText) gameplayInfoText->text.clear();
   cancelInvoke("HideGameplayInfo");
-  if (gameplayInfo) gameplayInfo->setActive(true);
+  setShown(gameplayInfo, true);
   if (gameplayInfoText) gameplayInfoText->text = msg;
   invoke("HideGameplayInfo", static_cast<float>(hideTime));
 }
 
 void GameStateManager::HideGameplayInfo() {
-  if (gameplayInfo) gameplayInfo->setActive(false);
+  setShown(gameplayInfo, false);
 }
 
 }  // namespace game

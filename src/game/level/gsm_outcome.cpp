@@ -1,15 +1,13 @@
 // Level controller: completion and failure requests, the outcomes themselves, cash and progress.
 #include "engine/engine.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"
 #include "game/services/analytics_reporter.h"
 
 namespace game {
 
 namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
 // Behind an outcome screen the world is all but frozen; a request still pending is held back.
 constexpr float kOutcomeTimeScale = 0.0000001f;
 }  // namespace
@@ -30,35 +28,29 @@ void GameStateManager::LevelCompleted() {
   timeCheck = false;
   BackgroundMusicVolume(0);
   isGameRunning = false;
-  if (PrefsManager::GetRateGame() != 3 && rateScreenCounter % 2 == 0) show(gameRateScreen, true);
+  if (PrefsManager::GetRateGame() != 3 && rateScreenCounter % 2 == 0) setShown(gameRateScreen, true);
   rateScreenCounter += 1;
   AnalyticsReporter::SendLevelComplete();
 
+  // The selected story's record: its current level and how many of its levels are open.
   int map = PrefsManager::GetMap();
-  if (map == 1) {
-    int current = PrefsManager::GetCurrentLevelOfStoryOne();
-    if (current + 1 == PrefsManager::GetLevelsOfStory_One())
-      PrefsManager::SetLevelsOfStory_One(PrefsManager::GetLevelsOfStory_One() + 1);
-    engine().log().info("Level Index: " + std::to_string(current));
+  if (map == 1 || map == 2) {
+    bool one = map == 1;
+    int current = one ? PrefsManager::GetCurrentLevelOfStoryOne() : PrefsManager::GetCurrentLevelOfStoryTwo();
+    int open = one ? PrefsManager::GetLevelsOfStory_One() : PrefsManager::GetLevelsOfStory_Two();
+    if (current + 1 == open) (one ? PrefsManager::SetLevelsOfStory_One : PrefsManager::SetLevelsOfStory_Two)(open + 1);
+    if (one) engine().log().info("Level Index: " + std::to_string(current));
     if (current > 18) {
-      show(nextButton, false);
-      show(levelCompleteText, true);
-    }
-  } else if (map == 2) {
-    int current = PrefsManager::GetCurrentLevelOfStoryTwo();
-    if (current + 1 == PrefsManager::GetLevelsOfStory_Two())
-      PrefsManager::SetLevelsOfStory_Two(PrefsManager::GetLevelsOfStory_Two() + 1);
-    if (current > 18) {
-      show(nextButton, false);
-      show(levelCompleteText, true);
+      setShown(nextButton, false);
+      setShown(levelCompleteText, true);
     }
   }
 
   int total = GetTotalCash();
   if (currentEarnedCash) currentEarnedCash->text = "Cash earned : " + std::to_string(total);
   SaveScore(total);
-  show(miniMapObject, false);
-  show(levelCompletedScreen, true);
+  setShown(miniMapObject, false);
+  setShown(levelCompletedScreen, true);
   if (source) source->PlayOneShot(winEffect);
   engine().setTimeScale(kOutcomeTimeScale);
 }
@@ -67,8 +59,8 @@ void GameStateManager::LevelFailed() {
   timeCheck = false;
   BackgroundMusicVolume(0);
   isGameRunning = false;
-  show(levelFailScreen, true);
-  show(miniMapObject, false);
+  setShown(levelFailScreen, true);
+  setShown(miniMapObject, false);
   engine().setTimeScale(kOutcomeTimeScale);
   if (timesUpText) timesUpText->gameObject()->setActive(false);
 }

@@ -1,18 +1,13 @@
 // Level controller: the in-level reward videos (double the cash, skip the level) and their grants.
 #include "engine/engine.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
 #include "game/menus/info_dialoge.h"
 #include "game/profile/prefs_manager.h"
 #include "game/services/ads_manager.h"
 #include "sdk/ads/video_network_b.h"
 
 namespace game {
-
-namespace {
-void hide(const eng::Ref<eng::GameObject>& o) {
-  if (o) o->setActive(false);
-}
-}  // namespace
 
 void GameStateManager::DoubleRewardVideo() {
   AdsManager* ads = AdsManager::instance.get();
@@ -56,7 +51,7 @@ void GameStateManager::RewardDouble() { DoubleTheReward(); }
 
 // The completion already paid the total once; the video pays it a second time.
 void GameStateManager::DoubleTheReward() {
-  hide(doubleRewardBtn);
+  setShown(doubleRewardBtn, false);
   int total = GetTotalCash();
   PrefsManager::SetCash(total);
   if (currentEarnedCash) currentEarnedCash->text = "Cash earned : " + std::to_string(total * 2);

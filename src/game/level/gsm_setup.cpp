@@ -3,6 +3,7 @@
 #include "game/level/companion_ins.h"
 #include "game/level/death_reports.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
 #include "game/level/level_manager.h"
 #include "game/level/tables.h"
 #include "game/profile/prefs_manager.h"
@@ -15,12 +16,6 @@ eng::Ref<GameStateManager> GameStateManager::instance;
 OnGameStart GameStateManager::onGameStart;
 int GameStateManager::rateScreenCounter = 1;
 bool GameStateManager::isGameRunning = false;
-
-namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
 
 void GameStateManager::onCreate() { instance = this; }
 
@@ -40,9 +35,9 @@ void GameStateManager::onStart() {
   engine().app().targetFrameRate = 30;
   timeCheck = false;
   source = gameObject()->getComponent<eng::AudioSource>();
-  show(timeBar, false);
-  show(pauseButton, false);
-  show(gameplayScreen, true);
+  setShown(timeBar, false);
+  setShown(pauseButton, false);
+  setShown(gameplayScreen, true);
 }
 
 void GameStateManager::ShowObjectiveTexts() {
@@ -67,8 +62,8 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
   playerInsPos = currentLevel->playerInsPosition;
   companionInsPos = currentLevel->companionInsPosition;
   horseInsPos = currentLevel->horseInsPositions;
-  show(objectiveScreen, true);
-  show(skipButton, false);
+  setShown(objectiveScreen, true);
+  setShown(skipButton, false);
   ShowObjectiveTexts();
   if (!haveCutScene) {
     currentLevel->CutSceneCompleted();
@@ -79,16 +74,16 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
   }
 }
 
-void GameStateManager::ShowSkipButton() { show(skipButton, true); }
+void GameStateManager::ShowSkipButton() { setShown(skipButton, true); }
 
 void GameStateManager::CutSceneCompleted() {
   if (isSkippedCutScene) return;
   isSkippedCutScene = true;
-  show(skipButton, true);
+  setShown(skipButton, true);
 }
 
 void GameStateManager::SkipCutScene() {
-  show(skipButton, false);
+  setShown(skipButton, false);
   ShowObjectiveTexts();
   engine().setTimeScale(1);
 }
@@ -96,11 +91,11 @@ void GameStateManager::SkipCutScene() {
 void GameStateManager::OkButton() {
   timeCheck = true;
   isGameRunning = true;
-  show(timeBar, useTimeLimit);
-  show(miniMapObject, useMinimap);
-  show(pauseButton, true);
-  show(objectiveScreen, false);
-  show(gameplayScreen, true);
+  setShown(timeBar, useTimeLimit);
+  setShown(miniMapObject, useMinimap);
+  setShown(pauseButton, true);
+  setShown(objectiveScreen, false);
+  setShown(gameplayScreen, true);
   if (haveCutScene) {
     if (currentActiveLevel) currentActiveLevel->CutSceneCompleted();
     SpawnPlayer();
@@ -140,7 +135,7 @@ void GameStateManager::SpawnPlayer() {
   if (useMinimap && miniMap) miniMap->SetFollowTarget(player.get());
 }
 
-void GameStateManager::ShowGameplay() { show(gameplayScreen, true); }
-void GameStateManager::HideGameplay() { show(gameplayScreen, false); }
+void GameStateManager::ShowGameplay() { setShown(gameplayScreen, true); }
+void GameStateManager::HideGameplay() { setShown(gameplayScreen, false); }
 
 }  // namespace game

@@ -2,19 +2,20 @@
 // back to 1 first, so the next scene always starts unfrozen.
 #include "engine/engine.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"
 
 namespace game {
 
 void GameStateManager::RetryButton() {
-  if (loading) loading->setActive(true);
+  setShown(loading, true);
   engine().setTimeScale(1);
   eng::Scene* active = engine().activeScene();
   if (active) engine().loadScene(active->buildIndex());
 }
 
 void GameStateManager::MainMenuButton() {
-  if (loading) loading->setActive(true);
+  setShown(loading, true);
   engine().setTimeScale(1);
   PrefsManager::SetNext(3);
   engine().loadScene(canvasSceneName);

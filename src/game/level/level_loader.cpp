@@ -2,6 +2,7 @@
 #include "game/level/level_loader.h"
 
 #include "engine/engine.h"
+#include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"
 #include "game/services/analytics_reporter.h"
 
@@ -9,10 +10,7 @@ namespace game {
 
 void LevelLoader::onCreate() { HideAllLevels(); }
 
-void LevelLoader::HideAllLevels() {
-  for (auto& l : levels)
-    if (l) l->setActive(false);
-}
+void LevelLoader::HideAllLevels() { hideAll(levels); }
 
 void LevelLoader::ShowLevel(int index) {
   // A stored index outside the scene's levels would otherwise pick no object at all; say so.

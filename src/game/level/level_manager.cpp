@@ -3,14 +3,14 @@
 
 #include "engine/engine.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
 
 namespace game {
 
 void LevelManager::onStart() {
   // The markers stay where they are: hidden, they still give position and rotation.
-  if (playerInsPosition) playerInsPosition->setActive(false);
-  for (auto& h : horseInsPositions)
-    if (h) h->setActive(false);
+  setShown(playerInsPosition, false);
+  hideAll(horseInsPositions);
   if (GameStateManager::instance)
     GameStateManager::instance->SetCurrentLevelObjective(this);
   else
@@ -18,8 +18,7 @@ void LevelManager::onStart() {
 }
 
 void LevelManager::CutSceneCompleted() {
-  for (auto& o : cutSceneObjects)
-    if (o) o->setActive(false);
+  hideAll(cutSceneObjects);
 }
 
 }  // namespace game
