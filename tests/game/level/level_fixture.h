@@ -2,7 +2,6 @@
 // a roster, a loader and three level objects whose definitions a test adjusts before the first frame.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "game/register.h"
 #include "kits/register.h"
 #include "sdk/register.h"
+#include "support/fresh_dir.h"
 
 namespace level_test {
 
@@ -29,9 +29,7 @@ using game::PrefsManager;
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-level-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
+    dir_ = test_support::freshDir("warrior-level");
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{WARRIOR_TEST_DIR "/fixtures/level", 7});
     engine_->log().setEcho(getenv("LEVEL_LOG") != nullptr);
     kits::registerKitTypes(engine_->types());

@@ -1,6 +1,5 @@
 // The game data tables: the shipped file loads whole, and each kind of bad file is refused by name.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "engine/engine.h"
 #include "game/profile/game_data.h"
 #include "game/profile/register.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ json shippedGameData() {
 class GameDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-gamedata-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    dir_ = test_support::freshDir("warrior-gamedata");
     fs::create_directories(dir_ / "data");
     fs::copy(fs::path(WARRIOR_TEST_DIR) / "fixtures/profile/templates", dir_ / "templates",
              fs::copy_options::recursive);

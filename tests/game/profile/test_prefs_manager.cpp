@@ -1,6 +1,5 @@
 // The player profile: key names, defaults, first-run values, accumulating setters, typed reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "game/profile/prefs_manager.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ using Dump = std::vector<std::tuple<std::string, std::string, std::string>>;
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-profile-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
+    dir_ = test_support::freshDir("warrior-profile");
     engine_ = std::make_unique<eng::Engine>();
     engine_->setPrefs(std::make_unique<eng::PrefsStore>(dir_ / "prefs.db", engine_->log()));
   }

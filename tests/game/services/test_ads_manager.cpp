@@ -1,7 +1,6 @@
 // The rewarded-video mediator: start-up, the purpose flags of networks A and C, network B's
 // results reaching the menu screens, network D's event texts, and the settings it keeps secret.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "sdk/ads/ad_inventory.h"
 #include "sdk/ads/video_network_d.h"
 #include "sdk/register.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -44,9 +44,7 @@ const char* kKey = "a-test-sdk-key";
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-ads-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
+    dir_ = test_support::freshDir("warrior-ads");
     engine_ = std::make_unique<eng::Engine>();
     auto& reg = engine_->types();
     sdk::registerSdkTypes(reg);

@@ -1,6 +1,5 @@
 // The analytics reporter: level numbers from the story-one record, one reporter for the whole run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "game/profile/prefs_manager.h"
 #include "game/services/analytics_reporter.h"
 #include "sdk/analytics/analytics_service.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ using game::PrefsManager;
 class AnalyticsReporterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-reporter-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    dir_ = test_support::freshDir("warrior-reporter");
     fs::create_directories(dir_ / "scenes");
     std::ofstream(dir_ / "scenes/Menus.json") << R"({"objects": [{"name": "MenuRoot"}]})";
     eng::EngineConfig cfg;

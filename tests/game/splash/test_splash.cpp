@@ -1,6 +1,5 @@
 // The first scene: first-run values once, the start delay behind an empty panel, then the menu scene.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "game/register.h"
 #include "kits/register.h"
 #include "sdk/register.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ using game::PrefsManager;
 class SplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-splash-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
+    dir_ = test_support::freshDir("warrior-splash");
     store_ = dir_ / "prefs.db";
   }
   void TearDown() override {

@@ -1,6 +1,5 @@
 // The analytics stand-in: one JSON line per event in the outbox, failures logged, play goes on.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "sdk/analytics/analytics_service.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ std::vector<std::string> linesOf(const fs::path& file) {
 class AnalyticsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() / ("warrior-analytics-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir_);
+    dir_ = test_support::freshDir("warrior-analytics");
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path outbox() const { return dir_ / AnalyticsService::kOutboxFile; }
