@@ -83,6 +83,19 @@ class Engine {
   void destroy(GameObject* obj, float delay = 0);
   void destroy(Component* c);
 
+  // The one component of type T on a root object of the loaded scenes; when there is none yet, a
+  // new object named `name` carries it in the persistent scene. For stand-in services that every
+  // scene shares.
+  template <class T>
+  T& service(const std::string& name) {
+    for (Scene* s : scenes())
+      for (auto& root : s->roots())
+        if (auto* t = root->getComponent<T>(); t && !root->destroyed()) return *t;
+    GameObject* obj = createObject(name);
+    dontDestroyOnLoad(obj);
+    return *obj->addComponent<T>();
+  }
+
   // --- look-ups
   template <class T>
   T* findFirst() const {

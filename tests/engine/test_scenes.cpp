@@ -186,4 +186,15 @@ TEST_F(Scenes, TemplatesAreInstantiatedInPlaceWithTheirHooksRunAtOnce) {
   EXPECT_TRUE(engine.log().contains("instantiate: no template"));
 }
 
+struct Registry : eng::Behaviour {};
+
+TEST_F(Scenes, AServiceIsMadeOnceInThePersistentSceneAndOutlivesSceneChanges) {
+  engine.loadSceneNow("Level");
+  Registry& first = engine.service<Registry>("Registry");
+  EXPECT_EQ(&engine.service<Registry>("Registry"), &first);
+  engine.loadSceneNow("Menu");
+  EXPECT_EQ(&engine.service<Registry>("Registry"), &first);
+  EXPECT_EQ(first.gameObject()->scene(), engine.scenes().back()) << "the persistent scene";
+}
+
 }  // namespace

@@ -15,14 +15,7 @@ const char* networkName(Network n) {
   return "?";
 }
 
-AdInventory& AdInventory::of(eng::Engine& engine) {
-  for (eng::Scene* s : engine.scenes())
-    for (auto& root : s->roots())
-      if (auto* inv = root->getComponent<AdInventory>(); inv && !root->destroyed()) return *inv;
-  eng::GameObject* obj = engine.createObject(kObjectName);
-  engine.dontDestroyOnLoad(obj);
-  return *obj->addComponent<AdInventory>();
-}
+AdInventory& AdInventory::of(eng::Engine& engine) { return engine.service<AdInventory>(kObjectName); }
 
 void AdInventory::onCreate() { buildPanel(); }
 

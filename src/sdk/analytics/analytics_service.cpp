@@ -10,14 +10,7 @@
 
 namespace sdk {
 
-AnalyticsService& AnalyticsService::of(eng::Engine& engine) {
-  for (eng::Scene* s : engine.scenes())
-    for (auto& root : s->roots())
-      if (auto* svc = root->getComponent<AnalyticsService>(); svc && !root->destroyed()) return *svc;
-  eng::GameObject* obj = engine.createObject(kObjectName);
-  engine.dontDestroyOnLoad(obj);
-  return *obj->addComponent<AnalyticsService>();
-}
+AnalyticsService& AnalyticsService::of(eng::Engine& engine) { return engine.service<AnalyticsService>(kObjectName); }
 
 AnalyticsResult AnalyticsService::customEvent(const std::string& name,
                                               const std::map<std::string, std::string>& parameters) {
