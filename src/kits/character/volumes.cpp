@@ -13,44 +13,37 @@ CharacterController* playerOf(eng::Collider& other) {
   return cc && cc->playerControlled ? cc : nullptr;
 }
 
+namespace {
+// Entering or leaving a climbing or swimming volume: the player's state flips once, and the HUD
+// puts the weapon away for the action (or takes it up again) and shows the matching controls.
+void crossVolume(eng::Engine& engine, eng::Collider& other, bool CharacterController::*state, bool entering,
+                 const char* action, void (ControlReports::*actionControls)()) {
+  CharacterController* cc = playerOf(other);
+  if (!cc || cc->*state == entering) return;
+  cc->*state = entering;
+  report(engine, std::string(action) + (entering ? " started" : " stopped"), [&](ControlReports& r) {
+    if (entering) {
+      r.WeaponBeforeAction();
+      (r.*actionControls)();
+    } else {
+      r.WeaponAfterAction();
+      r.ShowTPSControls();
+    }
+  });
+}
+}  // namespace
+
 void ClimbVolume::onTriggerEnter(eng::Collider& other) {
-  CharacterController* cc = playerOf(other);
-  if (!cc || cc->climbing) return;
-  cc->climbing = true;
-  report(engine(), "climbing started", [](ControlReports& r) {
-    r.WeaponBeforeAction();
-    r.ShowClimbControls();
-  });
+  crossVolume(engine(), other, &CharacterController::climbing, true, "climbing", &ControlReports::ShowClimbControls);
 }
-
 void ClimbVolume::onTriggerExit(eng::Collider& other) {
-  CharacterController* cc = playerOf(other);
-  if (!cc || !cc->climbing) return;
-  cc->climbing = false;
-  report(engine(), "climbing stopped", [](ControlReports& r) {
-    r.WeaponAfterAction();
-    r.ShowTPSControls();
-  });
+  crossVolume(engine(), other, &CharacterController::climbing, false, "climbing", &ControlReports::ShowClimbControls);
 }
-
 void SwimVolume::onTriggerEnter(eng::Collider& other) {
-  CharacterController* cc = playerOf(other);
-  if (!cc || cc->swimming) return;
-  cc->swimming = true;
-  report(engine(), "swimming started", [](ControlReports& r) {
-    r.WeaponBeforeAction();
-    r.ShowSwimControls();
-  });
+  crossVolume(engine(), other, &CharacterController::swimming, true, "swimming", &ControlReports::ShowSwimControls);
 }
-
 void SwimVolume::onTriggerExit(eng::Collider& other) {
-  CharacterController* cc = playerOf(other);
-  if (!cc || !cc->swimming) return;
-  cc->swimming = false;
-  report(engine(), "swimming stopped", [](ControlReports& r) {
-    r.WeaponAfterAction();
-    r.ShowTPSControls();
-  });
+  crossVolume(engine(), other, &CharacterController::swimming, false, "swimming", &ControlReports::ShowSwimControls);
 }
 
 void GenericActionTrigger::onTriggerEnter(eng::Collider& other) {
