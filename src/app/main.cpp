@@ -11,14 +11,14 @@ namespace {
 
 struct Options {
   bool headless = false;
-  std::string dataDir, content, scene, script, logFile;
+  std::string dataDir, content, scene, script, logFile, screenshot;
   unsigned seed = 1;
   int frames = -1;
 };
 
 const char* kUsage =
     "usage: warrior [--headless] [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N]\n"
-    "               [--script FILE] [--frames N] [--log FILE]\n";
+    "               [--script FILE] [--frames N] [--log FILE] [--screenshot FILE]\n";
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -36,6 +36,7 @@ bool parse(int argc, char** argv, Options& o) {
       else if (a == "--scene") { if (!value(o.scene)) return false; }
       else if (a == "--script") { if (!value(o.script)) return false; }
       else if (a == "--log") { if (!value(o.logFile)) return false; }
+      else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
       else if (a == "--seed") { if (!value(v)) return false; o.seed = static_cast<unsigned>(std::stoul(v)); }
       else if (a == "--frames") { if (!value(v)) return false; o.frames = std::stoi(v); }
       else return false;
@@ -106,9 +107,10 @@ int main(int argc, char** argv) {
     return runner.failed() == 0 ? 0 : 1;
   }
   if (headless) {
+    if (!opt.screenshot.empty()) engine.log().warning("no screenshot without a window: " + opt.screenshot + " is not written");
     int frames = opt.frames >= 0 ? opt.frames : 300;
     for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) engine.step(1.0f / 30.0f);
     return 0;
   }
-  return app::runWindow(engine, opt.frames);
+  return app::runWindow(engine, opt.frames, opt.screenshot);
 }

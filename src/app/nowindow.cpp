@@ -4,6 +4,6 @@
 
 namespace app {
 bool windowAvailable() { return false; }
-int runWindow(eng::Engine&, int) { return 0; }
+int runWindow(eng::Engine&, int, const std::string&) { return 0; }
 }  // namespace app
 #endif

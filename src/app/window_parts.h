@@ -1,6 +1,7 @@
 // Pieces of the window client: how the canvas fits the window, drawing, and the tones of played clips.
 #pragma once
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 

@@ -134,7 +134,24 @@ struct SdlWindow {
 
 bool windowAvailable() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 
-int runWindow(eng::Engine& engine, int frames) {
+namespace {
+
+// The renderer's picture as PNG; read before the next present, which leaves the back buffer undefined.
+bool writeScreenshot(SDL_Renderer* renderer, const std::string& file, eng::Log& log) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = surf && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surf->pixels, surf->pitch) == 0 &&
+            IMG_SavePNG(surf, file.c_str()) == 0;
+  if (ok) log.info("screenshot written: " + file);
+  else log.error("the screenshot " + file + " cannot be written: " + SDL_GetError());
+  if (surf) SDL_FreeSurface(surf);
+  return ok;
+}
+
+}  // namespace
+
+int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
   eng::Log& log = engine.log();
   if (!windowAvailable()) {
     log.error(std::string("the window cannot open: ") + SDL_GetError());
@@ -195,6 +212,15 @@ int runWindow(eng::Engine& engine, int frames) {
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
       }
       SDL_StopTextInput();
+      if (!screenshot.empty()) {
+        // One more drawing of the world as the last frame left it, without advancing the game.
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(w.renderer, &width, &height);
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        painter.drawFrame(engine, pointer, View::fit(width, height));
+        if (!writeScreenshot(w.renderer, screenshot, log)) code = 1;
+      }
     }
   }
   if (ttf) TTF_Quit();
