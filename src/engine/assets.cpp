@@ -3,9 +3,12 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/scene_file.h"
 
 namespace eng {
@@ -13,6 +16,73 @@ namespace eng {
 using json = nlohmann::json;
 
 Assets::Assets(Engine& engine, std::filesystem::path contentDir) : engine_(engine), dir_(std::move(contentDir)) {}
+
+namespace {
+
+// Nothing the game reads nests this deep; the bound keeps every walk over a document short.
+constexpr int kMaxJsonDepth = 512;
+
+// Watches the parse for what the JSON reader lets through: a key given twice in one object (the
+// reader keeps the last silently) and nesting past the bound. Knows where it is, for the message.
+class ParseGuard {
+ public:
+  explicit ParseGuard(const std::string& file) : file_(file) {}
+  // The reader copies its callback; the copy calls back into this one.
+  json::parser_callback_t callback() {
+    return [this](int depth, json::parse_event_t event, json& parsed) { return (*this)(depth, event, parsed); };
+  }
+
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        element();
+        if (depth >= kMaxJsonDepth)
+          throw LoadError(file_ + ": " + where() + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        frames_.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        Frame& f = frames_.back();
+        f.key = parsed.get<std::string>();
+        if (!f.keys.insert(f.key).second) throw LoadError(file_ + ": " + where() + ": duplicate key '" + f.key + "'");
+        break;
+      }
+      case json::parse_event_t::value:
+        element();
+        break;
+    }
+    return true;
+  }
+
+  // A JSON pointer to the value being read, cut short when it runs long.
+  std::string where() const {
+    std::string out;
+    for (const Frame& f : frames_) {
+      if (out.size() > 200) return out + "/...";
+      out += "/" + (f.array ? std::to_string(f.count == 0 ? 0 : f.count - 1) : f.key);
+    }
+    return out.empty() ? "<file>" : out;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t count;  // elements seen so far, for an array
+    std::set<std::string> keys;
+    std::string key;  // the key being read, for an object
+  };
+  void element() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+  }
+  const std::string& file_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
 
 json Assets::readJson(const std::string& path) const {
   // Content paths are relative and stay inside the content folder.
@@ -23,24 +93,35 @@ json Assets::readJson(const std::string& path) const {
   if (!in) throw LoadError(path + ": file not found in the content folder");
   std::stringstream ss;
   ss << in.rdbuf();
+  ParseGuard guard(path);
   try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw LoadError(path + ": not valid JSON: " + e.what());
+    return json::parse(ss.str(), guard.callback());
+  } catch (const json::exception& e) {
+    // Syntax, and numbers past the range of a double (1e999).
+    throw LoadError(path + ": " + guard.where() + ": not valid JSON: " + e.what());
   }
 }
 
 void Assets::loadClips() {
   clipsLoaded_ = true;
-  if (!std::filesystem::exists(dir_ / "sounds/clips.json")) return;
+  const std::string file = "sounds/clips.json";
+  if (!std::filesystem::exists(dir_ / file)) return;
   try {
-    json j = readJson("sounds/clips.json");
-    if (!j.is_object()) throw LoadError("sounds/clips.json: expected an object of clip name -> length");
+    json j = readJson(file);
+    if (!j.is_object()) throw LoadError(file + ": expected an object of clip name -> length");
+    // All or nothing, as for every other content file.
+    std::map<std::string, AudioClip> clips;
     for (auto& [name, len] : j.items()) {
-      if (!len.is_number() || len.get<float>() < 0)
-        throw LoadError("sounds/clips.json: clip '" + name + "': length must be a number of seconds");
-      clips_.emplace(name, AudioClip{name, len.get<float>()});
+      float seconds = 0;
+      try {
+        seconds = readFloat(len);
+      } catch (const std::exception& e) {
+        throw LoadError(file + ": clip '" + name + "': " + e.what());
+      }
+      if (seconds < 0) throw LoadError(file + ": clip '" + name + "': a length is a number of seconds, not below 0");
+      clips.emplace(name, AudioClip{name, seconds});
     }
+    clips_.merge(clips);
   } catch (const LoadError& e) {
     engine_.log().error(e.what());
   }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/assets.h"
@@ -22,25 +24,20 @@ std::string jsonKind(const json& v);
 template <class T, class Enable = void>
 struct FieldCodec;  // specialise for every field type a scene file can set
 
+// A whole number in the int range, and any number in the float range: a value past either would
+// be cut silently into another one (or become infinite).
+int readInt(const json& v);
+float readFloat(const json& v);
+
 template <>
 struct FieldCodec<int> {
   static constexpr const char* name = "int";
-  static void read(int& out, const json& v, LoadContext&) {
-    if (!v.is_number_integer()) fieldError("expected an int, got " + jsonKind(v));
-    // A whole number past the int range would be cut silently into another value.
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
-                               : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
-      fieldError("the whole number " + v.dump() + " is outside the int range");
-    out = v.get<int>();
-  }
+  static void read(int& out, const json& v, LoadContext&) { out = readInt(v); }
 };
 template <>
 struct FieldCodec<float> {
   static constexpr const char* name = "float";
-  static void read(float& out, const json& v, LoadContext&) {
-    if (!v.is_number()) fieldError("expected a number, got " + jsonKind(v));
-    out = v.get<float>();
-  }
+  static void read(float& out, const json& v, LoadContext&) { out = readFloat(v); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -58,12 +55,49 @@ struct FieldCodec<std::string> {
     out = v.get<std::string>();
   }
 };
+// The enumerator names of E with values in a small window, taken from the compiler's own spelling
+// of each value (an unnamed value prints as a cast), so that a scene file can hold only a value the
+// game declares, without a list of values kept beside every enum.
+namespace enum_detail {
+constexpr int kLowest = -8, kCount = 72;
+template <auto V>
+std::string_view nameOf() {
+  std::string_view f = __PRETTY_FUNCTION__;
+  size_t at = f.rfind("V = ");
+  if (at == std::string_view::npos) return {};
+  f = f.substr(at + 4);
+  f = f.substr(0, f.find_first_of(";]"));
+  if (f.empty() || f[0] == '(' || f[0] == '-' || (f[0] >= '0' && f[0] <= '9')) return {};
+  size_t colon = f.rfind("::");
+  return colon == std::string_view::npos ? f : f.substr(colon + 2);
+}
+template <class E, int... I>
+const std::vector<std::pair<int, std::string_view>>& named(std::integer_sequence<int, I...>) {
+  static const auto table = [] {
+    std::vector<std::pair<int, std::string_view>> out;
+    std::string_view names[] = {nameOf<static_cast<E>(I + kLowest)>()...};
+    for (int i = 0; i < kCount; ++i)
+      if (!names[i].empty()) out.emplace_back(i + kLowest, names[i]);
+    return out;
+  }();
+  return table;
+}
+}  // namespace enum_detail
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* name = "enum";
   static void read(E& out, const json& v, LoadContext&) {
-    if (!v.is_number_integer()) fieldError("expected an enum value (int), got " + jsonKind(v));
-    out = static_cast<E>(v.get<int>());
+    const auto& values = enum_detail::named<E>(std::make_integer_sequence<int, enum_detail::kCount>{});
+    std::string choices;
+    for (auto& [value, label] : values) {
+      if (v.is_number_integer() && v.get<std::int64_t>() == value) {
+        out = static_cast<E>(value);
+        return;
+      }
+      choices += (choices.empty() ? "" : ", ") + std::to_string(value) + " (" + std::string(label) + ")";
+    }
+    fieldError("expected one of " + choices + ", got " + (v.is_number_integer() ? v.dump() : jsonKind(v)));
   }
 };
 template <>
@@ -72,7 +106,7 @@ struct FieldCodec<Vec3> {
   static void read(Vec3& out, const json& v, LoadContext&) {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
       fieldError("expected [x, y, z], got " + jsonKind(v));
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    out = {readFloat(v[0]), readFloat(v[1]), readFloat(v[2])};
   }
 };
 template <>
@@ -82,7 +116,7 @@ struct FieldCodec<Color> {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fieldError("expected [r, g, b(, a)]");
     for (auto& e : v)
       if (!e.is_number()) fieldError("expected numbers in a colour");
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    out = {readFloat(v[0]), readFloat(v[1]), readFloat(v[2]), v.size() == 4 ? readFloat(v[3]) : 1.0f};
   }
 };
 

@@ -2,6 +2,9 @@
 // (so that ids resolve in any order), then every field. Nothing is kept if any step fails.
 #include "engine/scene_file.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -25,6 +28,21 @@ std::string jsonKind(const json& v) {
     case json::value_t::object: return "an object";
     default: return "an unknown value";
   }
+}
+
+int readInt(const json& v) {
+  if (!v.is_number_integer()) fieldError("expected an int, got " + jsonKind(v));
+  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                             : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+    fieldError("the whole number " + v.dump() + " is outside the int range");
+  return v.get<int>();
+}
+
+float readFloat(const json& v) {
+  if (!v.is_number()) fieldError("expected a number, got " + jsonKind(v));
+  double d = v.get<double>();
+  if (!(std::abs(d) <= FLT_MAX)) fieldError("the number " + v.dump() + " is outside the float range");
+  return static_cast<float>(d);
 }
 
 GameObject* readObjectId(const json& v, LoadContext& ctx) {
@@ -74,9 +92,8 @@ void FieldCodec<UiEvent>::read(UiEvent& out, const json& v, LoadContext& ctx) {
       const json& a = b["arg"];
       bool takesFloat = t->method(bind.method, ArgKind::Float) && !t->method(bind.method, ArgKind::Int);
       if (a.is_boolean()) bind.arg = Value::ofBool(a.get<bool>());
-      else if (a.is_number_integer() && takesFloat) bind.arg = Value::ofFloat(a.get<float>());
-      else if (a.is_number_integer()) bind.arg = Value::ofInt(a.get<int>());
-      else if (a.is_number()) bind.arg = Value::ofFloat(a.get<float>());
+      else if (a.is_number_integer() && !takesFloat) bind.arg = Value::ofInt(readInt(a));
+      else if (a.is_number()) bind.arg = Value::ofFloat(readFloat(a));
       else if (a.is_string()) bind.arg = Value::ofText(a.get<std::string>());
       else if (a.is_object() && a.contains("object")) bind.arg = Value::ofObject(readObjectId(a["object"], ctx));
       else fieldError(where + "an argument is an int, float, bool, text or {\"object\": id}");
@@ -98,10 +115,15 @@ struct Pending {
 
 class SceneBuilder {
  public:
+  static constexpr int kMaxDepth = 100;
+
   SceneBuilder(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
 
-  std::unique_ptr<GameObject> object(const json& j, const std::string& parentPath) {
+  std::unique_ptr<GameObject> object(const json& j, const std::string& parentPath, int depth = 0) {
     if (!j.is_object()) fail(parentPath.empty() ? "<root>" : parentPath, "an object must be a JSON object");
+    // The builder recurses once per level, and no screen or level needs more than a few dozen.
+    if (depth >= kMaxDepth)
+      fail(parentPath, "'children' nest deeper than " + std::to_string(kMaxDepth) + " levels");
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (name.empty()) fail(path.empty() ? parentPath + "/?" : path, "every object needs a text 'name'");
@@ -124,14 +146,18 @@ class SceneBuilder {
         if (!v.is_array() || v.size() != 4) fail(path, "'rect' must be [x, y, w, h]");
         for (auto& e : v)
           if (!e.is_number()) fail(path, "'rect' must be [x, y, w, h]");
-        obj->rect = {true, v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+        try {
+          obj->rect = {true, readFloat(v[0]), readFloat(v[1]), readFloat(v[2]), readFloat(v[3])};
+        } catch (const std::exception& e) {
+          fail(path + " rect", e.what());
+        }
       } else if (key == "components") {
         if (!v.is_array()) fail(path, "'components' must be a list");
         for (auto& c : v) component(*obj, c, path);
       } else if (key == "children") {
         if (!v.is_array()) fail(path, "'children' must be a list");
         for (auto& c : v) {
-          auto child = object(c, path);
+          auto child = object(c, path, depth + 1);
           child->parent_ = obj.get();
           obj->children_.push_back(std::move(child));
         }
@@ -160,9 +186,8 @@ class SceneBuilder {
         if (!f) fail(p.where, "unknown field '" + key + "'");
         try {
           f->read(static_cast<void*>(p.component), v, ctx);
-        } catch (const LoadError&) {
-          throw;
         } catch (const std::exception& e) {
+          // A template or data file that fails names itself; this says which field named it.
           fail(p.where + " field '" + key + "'", e.what());
         }
       }

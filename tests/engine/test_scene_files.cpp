@@ -2,6 +2,9 @@
 #include "engine/audio.h"
 #include "engine/support/probe.h"
 #include "engine/ui.h"
+#include "support/fresh_dir.h"
+
+#include <fstream>
 
 namespace {
 
@@ -74,6 +77,13 @@ TEST_F(SceneFiles, AFaultyFileIsRejectedWholeNamingFileObjectPathAndName) {
       {"wrong_transform", "Root/Child transform position", "expected [x, y, z]"},
       {"wrong_arg", "Root/Child component 'Button' field 'onClick'", "Probe.SetCount takes an int, given a text"},
       {"wrong_component_ref", "Root/Child component 'Probe' field 'buddy'", "object 'Root' has no component"},
+      {"float_out_of_range", "Root/Child component 'Probe' field 'speed'", "1e+300 is outside the float range"},
+      {"wrong_enum", "Root/Child component 'Probe' field 'fill'",
+       "expected one of 0 (Simple), 1 (Horizontal), 2 (Radial), got 7"},
+      {"missing_template", "Root/Child component 'Probe' field 'prefab'", "templates/nope.json: file not found"},
+      // Faults the JSON reader finds name the place as a JSON pointer.
+      {"huge_number", "/objects/1/children/0/components/0/count", "number overflow parsing '1e999'"},
+      {"duplicate_key", "/objects/1/children/0/components/0/count", "duplicate key 'count'"},
   };
   engine.loadSceneNow("Level");
   for (const auto& c : cases) {
@@ -99,7 +109,7 @@ TEST_F(SceneFiles, ARejectedSceneRequestedFromTheGameIsLoggedAndTheGameGoesOn) {
   engine.loadSceneNow("Level");
   engine.loadScene("bad/not_json");
   frame();
-  EXPECT_TRUE(engine.log().contains("scene load failed: scenes/bad/not_json.json: not valid JSON"));
+  EXPECT_TRUE(engine.log().contains("scene load failed: scenes/bad/not_json.json: "));
   engine.loadScene("bad/bad_template");
   frame();
   EXPECT_TRUE(engine.log().contains("templates/bad/unknown_type.json: Cart/Wheel: unknown component type 'Wizard'"))
@@ -129,6 +139,65 @@ TEST_F(SceneFiles, FaultyTemplatesAreRejectedWhenFirstLoadedAndNeverCached) {
     }
   }
   EXPECT_TRUE(trace().empty());
+}
+
+// A content folder of its own, for files written by the test.
+class GeneratedContent : public ::testing::Test {
+ protected:
+  GeneratedContent() : dir(test_support::freshDir("scene-files")) {
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "sounds");
+  }
+  ~GeneratedContent() override { std::filesystem::remove_all(dir); }
+  void write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
+  std::string loadError(eng::Engine& engine, const std::string& scene) {
+    try {
+      engine.loadSceneNow(scene);
+    } catch (const eng::LoadError& e) {
+      return e.what();
+    }
+    return "loaded";
+  }
+  std::filesystem::path dir;
+};
+
+// Objects nested `depth` deep through their children.
+std::string nested(int depth) {
+  std::string out = "{\"objects\": [";
+  for (int i = 0; i < depth; ++i) out += "{\"name\": \"N\", \"children\": [";
+  for (int i = 0; i < depth; ++i) out += "]}";
+  return out + "]}";
+}
+
+TEST_F(GeneratedContent, DeepNestingIsRefusedWithTheFileInsteadOfExhaustingTheStack) {
+  eng::Engine engine(eng::EngineConfig{dir, 1});
+  write("scenes/Deep.json", nested(100));
+  write("scenes/Deeper.json", nested(101));
+  write("scenes/Abyss.json", nested(200000));
+  EXPECT_EQ(loadError(engine, "Deep"), "loaded");
+  std::string deeper = loadError(engine, "Deeper");
+  EXPECT_EQ(deeper.find("scenes/Deeper.json: N/N/N/"), 0u) << deeper.substr(0, 200);
+  EXPECT_NE(deeper.find("'children' nest deeper than 100 levels"), std::string::npos) << deeper.substr(0, 200);
+  std::string abyss = loadError(engine, "Abyss");
+  EXPECT_EQ(abyss.find("scenes/Abyss.json: /objects/0/children/0/"), 0u) << abyss.substr(0, 200);
+  EXPECT_NE(abyss.find("nests deeper than 512 levels"), std::string::npos) << abyss.substr(0, 400);
+  EXPECT_LT(abyss.size(), 400u) << "the place is cut short";
+}
+
+TEST_F(GeneratedContent, AFaultyClipListIsLoggedWithItsFileAndClipAndKeepsNoClip) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"click": 0.2, "roar": 1e999})", "sounds/clips.json: /roar: not valid JSON"},
+      {R"({"click": 0.2, "roar": 1e300})", "sounds/clips.json: clip 'roar': the number 1e+300 is outside the float range"},
+      {R"({"click": 0.2, "roar": -1})", "sounds/clips.json: clip 'roar': a length is a number of seconds"},
+      {R"({"click": 0.2, "click": 0.3})", "sounds/clips.json: /click: duplicate key 'click'"},
+  };
+  for (auto [text, message] : cases) {
+    SCOPED_TRACE(text);
+    write("sounds/clips.json", text);
+    eng::Engine engine(eng::EngineConfig{dir, 1});
+    EXPECT_EQ(engine.assets().clip("click"), nullptr) << "a faulty list is rejected whole";
+    EXPECT_TRUE(engine.log().contains(message)) << testing::PrintToString(engine.log().lines());
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/fields.h"
 #include "engine/gui.h"
 #include "engine/physics.h"
+#include "engine/ui.h"
 
 namespace probe {
 
@@ -31,6 +32,7 @@ class Probe : public eng::Behaviour {
   eng::AudioClip clip;
   eng::TemplateRef prefab;
   std::vector<int> numbers;
+  eng::FillMethod fill = eng::FillMethod::Simple;
   std::map<std::string, std::function<void(Probe&)>> act;
 
   void onCreate() override { note("create"); }
@@ -65,6 +67,7 @@ inline void registerProbe(eng::TypeRegistry& reg) {
       .field("label", &Probe::label).field("count", &Probe::count).field("speed", &Probe::speed)
       .field("flag", &Probe::flag).field("other", &Probe::other).field("buddy", &Probe::buddy)
       .field("clip", &Probe::clip).field("prefab", &Probe::prefab).field("numbers", &Probe::numbers)
+      .field("fill", &Probe::fill)
       .method("Ping", &Probe::Ping).method("Pong", &Probe::Pong).method("SetCount", &Probe::SetCount)
       .method("SetSpeed", &Probe::SetSpeed).method("SetFlag", &Probe::SetFlag)
       .method("SetLabel", &Probe::SetLabel).method("Pick", &Probe::Pick);
