@@ -1,4 +1,4 @@
-// Drawing of a frame: a top-down view of the world, the UI of the loaded scenes and the GUI labels.
+// Drawing of a frame: the world, the UI of the loaded scenes and the GUI labels.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -13,19 +13,11 @@ namespace {
 
 // The standard place of the Debian font package the game draws its texts with.
 const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kPixelsPerMetre = 24;  // world view, in canvas pixels
-constexpr float kGridMetres = 5;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color sdl(const eng::Color& c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
-const eng::Color kPlayer{0.3f, 0.85f, 0.45f, 1};
-const eng::Color kEnemy{0.9f, 0.3f, 0.25f, 1};
-const eng::Color kOther{0.55f, 0.7f, 0.95f, 1};
-const eng::Color kTrigger{0.95f, 0.85f, 0.3f, 0.35f};
-const eng::Color kNameColour{0.9f, 0.9f, 0.9f, 1};
 const eng::Color kGround{0.13f, 0.16f, 0.14f, 1};
-const eng::Color kGrid{0.2f, 0.24f, 0.21f, 1};
 const eng::Color kControl{0.82f, 0.84f, 0.88f, 1};
 const eng::Color kControlDark{0.25f, 0.27f, 0.32f, 1};
 const eng::Color kAccent{0.25f, 0.55f, 0.95f, 1};
@@ -43,7 +35,8 @@ View View::fit(int w, int h) {
   return v;
 }
 
-Painter::Painter(SDL_Renderer* renderer, eng::Log& log) : renderer_(renderer), log_(log) {
+Painter::Painter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue)
+    : renderer_(renderer), log_(log), world_(renderer, log, catalogue) {
   if (std::filesystem::exists(kFontFile)) fontPath_ = kFontFile;
   else log_.warning(std::string("font not found: ") + kFontFile + " (package fonts-dejavu-core); texts are not drawn");
 }
@@ -57,70 +50,11 @@ Painter::~Painter() {
 void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view) {
   view_ = view;
   ++frame_;
-  drawWorld(engine);
+  fill({0, 0, static_cast<float>(view.width), static_cast<float>(view.height)}, kGround);
+  world_.draw(engine, view);
   drawUi(engine, pointer);
   engine.drawGui(*this);
   dropUnusedTexts();
-}
-
-// ---------------------------------------------------------------- world
-
-void Painter::drawWorld(const eng::Engine& engine) {
-  fill({0, 0, static_cast<float>(view_.width), static_cast<float>(view_.height)}, kGround);
-  eng::Vec3 camera;
-  auto players = engine.findWithTag("Player");
-  if (!players.empty()) camera = players.front()->worldPosition();
-  float cx = view_.width / 2.0f, cy = view_.height / 2.0f;
-
-  // A grid fixed to the world shows movement when the camera follows the player.
-  float step = kGridMetres * kPixelsPerMetre * view_.scale;
-  float startX = cx - std::fmod(camera.x * kPixelsPerMetre * view_.scale, step) - step * std::ceil(cx / step);
-  float startY = cy + std::fmod(camera.z * kPixelsPerMetre * view_.scale, step) - step * std::ceil(cy / step);
-  SDL_SetRenderDrawColor(renderer_, byte(kGrid.r), byte(kGrid.g), byte(kGrid.b), 255);
-  for (float x = startX; x < view_.width; x += step) SDL_RenderDrawLineF(renderer_, x, 0, x, static_cast<float>(view_.height));
-  for (float y = startY; y < view_.height; y += step) SDL_RenderDrawLineF(renderer_, 0, y, static_cast<float>(view_.width), y);
-
-  std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    if (!o.rect.present) drawMarker(o, cx, cy, camera);
-    for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
-  };
-  for (eng::Scene* s : engine.scenes())
-    for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
-}
-
-void Painter::drawMarker(const eng::GameObject& o, float cx, float cy, const eng::Vec3& camera) {
-  const eng::Collider* collider = nullptr;
-  bool marked = o.tag == "Player" || o.tag == "Enemy";
-  for (auto& c : o.components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* col = dynamic_cast<const eng::Collider*>(c.get())) {
-      if (!collider) collider = col;
-      marked = true;
-    } else if (c->typeInfo() && markedTypes_.count(c->typeInfo()->name)) {
-      marked = true;
-    }
-  }
-  if (!marked) return;
-
-  eng::Vec3 p = o.worldPosition();
-  eng::Vec3 s = o.worldScale();
-  float size = std::max({std::fabs(s.x), std::fabs(s.z)});
-  float metres = 0.5f;
-  if (auto* sphere = dynamic_cast<const eng::SphereCollider*>(collider)) metres = sphere->radius * size;
-  else if (auto* box = dynamic_cast<const eng::BoxCollider*>(collider))
-    metres = std::max(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z)) / 2;
-  float k = kPixelsPerMetre * view_.scale;
-  float sx = cx + (p.x - camera.x) * k, sy = cy - (p.z - camera.z) * k;
-  float radius = std::max(4.0f * view_.scale, metres * k);
-  if (sx + radius < 0 || sy + radius < 0 || sx - radius > view_.width || sy - radius > view_.height) return;
-
-  const eng::Color& colour = o.tag == "Player" ? kPlayer : o.tag == "Enemy" ? kEnemy
-                             : collider && collider->isTrigger ? kTrigger : kOther;
-  fillCircle(sx, sy, radius, colour);
-  float nameSize = 12 * view_.scale;
-  drawText(o.name, nameSize, kNameColour, {sx - 100 * view_.scale, sy + radius + 1, 200 * view_.scale, nameSize * 1.4f},
-           Align::Center, true, false);
 }
 
 // ---------------------------------------------------------------- UI

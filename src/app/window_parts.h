@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_world.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/gui.h"
@@ -30,16 +31,14 @@ struct View {
   float canvasY(float sy) const { return (sy - offY) / scale; }
 };
 
-// Draws one frame: the world from above, then the UI of every loaded scene, then the GUI labels.
+// Draws one frame: the world, then the UI of every loaded scene, then the GUI labels.
 class Painter : public eng::Gui {
  public:
-  Painter(SDL_Renderer* renderer, eng::Log& log);
+  Painter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue);
   ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Types whose objects get a marker in the world view besides those with a collider.
-  void setMarkedTypes(std::set<std::string> names) { markedTypes_ = std::move(names); }
   void drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view);
   void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override;
 
@@ -51,8 +50,6 @@ class Painter : public eng::Gui {
   };
   enum class Align { Left, Center, Right };
 
-  void drawWorld(const eng::Engine& engine);
-  void drawMarker(const eng::GameObject& o, float cx, float cy, const eng::Vec3& camera);
   void drawUi(const eng::Engine& engine, const eng::UiPointer& pointer);
   void drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden);
   void drawImage(const eng::Image& img, const SDL_FRect& r);
@@ -73,7 +70,7 @@ class Painter : public eng::Gui {
   std::string fontPath_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::string, Cached> texts_;
-  std::set<std::string> markedTypes_;
+  WorldPainter world_;
   View view_;
   long long frame_ = 0;
 };

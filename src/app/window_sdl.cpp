@@ -1,9 +1,9 @@
 // The window client: SDL2 events become the engine's input, each frame runs on real time and is drawn.
 #include <algorithm>
+#include <filesystem>
 
 #include "app/window.h"
 #include "app/window_parts.h"
-#include "kits/register.h"
 
 namespace app {
 
@@ -25,23 +25,6 @@ std::string keyName(SDL_Keycode k) {
     case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
     default: return "";
   }
-}
-
-// Types the kits register: their objects get a marker in the world view. A scratch registry with
-// the engine's types and the kits' tells them apart from the engine's own.
-std::set<std::string> kitTypeNames(eng::Log& log) {
-  std::set<std::string> out;
-  try {
-    eng::TypeRegistry engineOnly, withKits;
-    eng::registerEngineTypes(engineOnly);
-    eng::registerEngineTypes(withKits);
-    kits::registerKitTypes(withKits);
-    for (auto& n : withKits.names())
-      if (!engineOnly.find(n)) out.insert(n);
-  } catch (const std::exception& e) {
-    log.warning(std::string("kit types unknown to the world view: ") + e.what());
-  }
-  return out;
 }
 
 class WindowInput {
@@ -130,6 +113,16 @@ struct SdlWindow {
   }
 };
 
+// The content's catalogue; a fixture content folder without one borrows the game's.
+Catalogue windowCatalogue(eng::Engine& engine) {
+  std::filesystem::path file = engine.assets().contentDir() / "art" / "catalogue.json";
+  if (!std::filesystem::exists(file)) file = std::filesystem::path(WARRIOR_CONTENT_DIR) / "art" / "catalogue.json";
+  std::string error;
+  if (auto c = loadCatalogue(file.string(), error)) return *c;
+  engine.log().error("the art catalogue cannot be used: " + error);
+  return {};
+}
+
 }  // namespace
 
 bool windowAvailable() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
@@ -177,8 +170,8 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
 
       eng::UiPointer pointer;
       WindowInput input(engine, pointer);
-      Painter painter(w.renderer, log);
-      painter.setMarkedTypes(kitTypeNames(log));
+      Catalogue catalogue = windowCatalogue(engine);
+      Painter painter(w.renderer, log, catalogue);
       TonePlayer tones(log);
       SDL_StartTextInput();
 

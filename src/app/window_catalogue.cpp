@@ -1,0 +1,146 @@
+// Reading the art and sound catalogue: a JSON file checked whole, so a mistake names its entry.
+#include "app/window_catalogue.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+using nlohmann::json;
+
+struct Fault : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const json* member(const json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+std::string text(const json& v, const std::string& where) {
+  if (!v.is_string()) throw Fault(where + " must be a text");
+  return v.get<std::string>();
+}
+
+std::map<std::string, std::string> textMap(const json& obj, const char* key) {
+  std::map<std::string, std::string> out;
+  const json* m = member(obj, key);
+  if (!m) return out;
+  if (!m->is_object()) throw Fault(std::string(key) + " must be an object");
+  for (auto& [k, v] : m->items()) out[k] = text(v, std::string(key) + "." + k);
+  return out;
+}
+
+std::vector<int> intList(const json& v, const std::string& where) {
+  if (!v.is_array()) throw Fault(where + " must be a list of tile numbers");
+  std::vector<int> out;
+  for (auto& n : v) {
+    if (!n.is_number_integer()) throw Fault(where + " must be a list of tile numbers");
+    out.push_back(n.get<int>());
+  }
+  return out;
+}
+
+float number(const json& v, const std::string& where) {
+  if (!v.is_number()) throw Fault(where + " must be a number");
+  return v.get<float>();
+}
+
+const std::vector<std::string> kShapes = {"horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow", "marker"};
+
+ModelArt readModel(const std::string& name, const json& m) {
+  std::string at = "models." + name;
+  if (!m.is_object()) throw Fault(at + " must be an object");
+  ModelArt art;
+  for (auto& [key, v] : m.items()) {
+    std::string where = at + "." + key;
+    if (key == "layers") {
+      if (!v.is_array()) throw Fault(where + " must be a list of animation files");
+      for (auto& l : v) art.layers.push_back(text(l, where));
+    } else if (key == "held") {
+      if (!v.is_object()) throw Fault(where + " must map item names to animation files");
+      for (auto& [item, file] : v.items()) art.held[item] = text(file, where + "." + item);
+    } else if (key == "tileset") art.tileset = text(v, where);
+    else if (key == "tile") {
+      if (!v.is_number_integer()) throw Fault(where + " must be a tile number");
+      art.tile = v.get<int>();
+    } else if (key == "shape") {
+      art.shape = text(v, where);
+      if (std::find(kShapes.begin(), kShapes.end(), art.shape) == kShapes.end()) throw Fault(where + ": unknown shape \"" + art.shape + "\"");
+    } else if (key == "colour") {
+      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) throw Fault(where + " must be [r, g, b] or [r, g, b, a]");
+      float c[4] = {0, 0, 0, 1};
+      for (size_t i = 0; i < v.size(); ++i) c[i] = number(v[i], where);
+      art.colour = {c[0], c[1], c[2], c[3]};
+    } else if (key == "scale") art.scale = number(v, where);
+    else if (key == "healthBar") {
+      if (!v.is_boolean()) throw Fault(where + " must be true or false");
+      art.healthBar = v.get<bool>();
+    } else throw Fault(where + ": unknown entry");
+  }
+  int kinds = (!art.layers.empty()) + (art.tile >= 0) + (!art.shape.empty());
+  if (kinds != 1) throw Fault(at + " needs exactly one of layers, tile or shape");
+  if (art.tile >= 0 && art.tileset.empty()) throw Fault(at + " names a tile without its tileset");
+  return art;
+}
+
+}  // namespace
+
+const ModelArt* Catalogue::model(const std::string& name) const {
+  auto it = models.find(name);
+  return it == models.end() ? nullptr : &it->second;
+}
+
+std::string Catalogue::animationFor(const std::string& state) const {
+  auto it = states.find(state);
+  return it == states.end() ? state : it->second;
+}
+
+std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::string& source, std::string& error) {
+  try {
+    json doc = json::parse(textIn);
+    if (!doc.is_object()) throw Fault("the catalogue must be an object");
+    Catalogue c;
+    if (auto* v = member(doc, "art")) c.artDir = text(*v, "art");
+    if (auto* g = member(doc, "ground")) {
+      if (!g->is_object()) throw Fault("ground must be an object");
+      if (auto* v = member(*g, "tileset")) c.groundTileset = text(*v, "ground.tileset");
+      if (auto* v = member(*g, "tiles")) c.groundTiles = intList(*v, "ground.tiles");
+      if (auto* v = member(*g, "edges")) c.edgeTiles = intList(*v, "ground.edges");
+      if (auto* v = member(*g, "metres")) c.tileMetres = number(*v, "ground.metres");
+      if (auto* v = member(*g, "zoom")) c.zoom = number(*v, "ground.zoom");
+      if (c.tileMetres <= 0 || c.zoom <= 0) throw Fault("ground.metres and ground.zoom must be above zero");
+    }
+    if (auto* v = member(doc, "follow")) c.followTag = text(*v, "follow");
+    c.states = textMap(doc, "states");
+    c.byTag = textMap(doc, "byTag");
+    c.sounds = textMap(doc, "sounds");
+    c.music = textMap(doc, "music");
+    if (auto* m = member(doc, "models")) {
+      if (!m->is_object()) throw Fault("models must be an object");
+      for (auto& [name, v] : m->items()) c.models[name] = readModel(name, v);
+    }
+    for (auto& [tag, model] : c.byTag)
+      if (!c.models.count(model)) throw Fault("byTag." + tag + " names the unknown model \"" + model + "\"");
+    return c;
+  } catch (const std::exception& e) {
+    error = source + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<Catalogue> loadCatalogue(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parseCatalogue(ss.str(), file, error);
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+// The art package's sheets as textures and its definitions parsed once; a missing or damaged file
+// is said once in the log and then drawn as nothing.
+#include <SDL_image.h>
+
+#include "app/window_world.h"
+
+namespace app {
+
+Sprites::Sprites(SDL_Renderer* renderer, eng::Log& log, std::string artDir)
+    : renderer_(renderer), log_(log), dir_(std::move(artDir)) {
+  if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
+}
+
+Sprites::~Sprites() {
+  for (auto& [path, t] : textures_)
+    if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* Sprites::texture(const std::string& relativePath) {
+  auto it = textures_.find(relativePath);
+  if (it != textures_.end()) return it->second;
+  SDL_Texture* t = IMG_LoadTexture(renderer_, (dir_ + relativePath).c_str());
+  if (!t) log_.warning("art not found: " + dir_ + relativePath + " (" + IMG_GetError() + "; package flare-game)");
+  else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  textures_[relativePath] = t;
+  return t;
+}
+
+const AnimationSet* Sprites::animations(const std::string& defsFile) {
+  auto it = animations_.find(defsFile);
+  if (it != animations_.end()) return it->second.get();
+  std::unique_ptr<AnimationSet> set;
+  try {
+    set = std::make_unique<AnimationSet>(parseAnimationSet(readDefsFile(dir_ + defsFile), defsFile));
+  } catch (const DefsError& e) {
+    log_.warning(std::string("animation art unusable: ") + e.what());
+  }
+  return (animations_[defsFile] = std::move(set)).get();
+}
+
+const Tileset* Sprites::tileset(const std::string& defsFile) {
+  auto it = tilesets_.find(defsFile);
+  if (it != tilesets_.end()) return it->second.get();
+  std::unique_ptr<Tileset> set;
+  try {
+    set = std::make_unique<Tileset>(parseTileset(readDefsFile(dir_ + defsFile), defsFile));
+  } catch (const DefsError& e) {
+    log_.warning(std::string("tileset unusable: ") + e.what());
+  }
+  return (tilesets_[defsFile] = std::move(set)).get();
+}
+
+void Sprites::draw(SDL_Texture* sheet, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha) {
+  if (!sheet) return;
+  SDL_Rect src{cell.x, cell.y, cell.w, cell.h};
+  SDL_FRect dst{x - cell.offsetX * zoom, y - cell.offsetY * zoom, cell.w * zoom, cell.h * zoom};
+  SDL_SetTextureAlphaMod(sheet, alpha);
+  SDL_RenderCopyF(renderer_, sheet, &src, &dst);
+}
+
+}  // namespace app
