@@ -1,25 +1,101 @@
-// The final task fires once (its box collider is switched off); a finish point stays armed.
+// Goals ask the controller for a completion; the task fires once, a finish point stays armed, a
+// flag of a flag level is taken once, a waypoint hides itself after its sound.
 #include "game/level/goals.h"
+
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/shown.h"
+#include "game/profile/prefs_manager.h"
+#include "kits/horse/horse.h"
 #include "kits/tween/tween.h"
 
 namespace game {
 
+namespace {
+void complete(float delay) {
+  if (GameStateManager::instance) GameStateManager::instance->LevelCompleted(delay);
+}
+bool noEnemyLeft() { return !EnemyManager::instance || EnemyManager::instance->currentEnemies.empty(); }
+void disableBox(eng::GameObject* o) {
+  if (auto* box = o->getComponent<eng::BoxCollider>()) box->setEnabled(false);
+}
+}  // namespace
+
+bool isPlayer(const eng::Collider& other) { return other.gameObject()->tag == "Player"; }
+
 void LevelTask::OpenGate() { kits::Tweens::PlayById(engine(), "OpenDoor"); }
 
 void LevelTask::onTriggerEnter(eng::Collider& other) {
-  if (other.gameObject()->tag != "Player") return;
-  if (auto* box = gameObject()->getComponent<eng::BoxCollider>()) box->setEnabled(false);
+  if (!isPlayer(other)) return;
+  disableBox(gameObject());
   if (source) source->PlayOneShot(chestClip);
-  if (GameStateManager::instance) GameStateManager::instance->LevelCompleted(chestClip.length);
+  complete(chestClip.length);
 }
 
 void FinishPoint::onTriggerEnter(eng::Collider& other) {
-  if (other.gameObject()->tag != "Player") return;
-  if (GameStateManager::instance) GameStateManager::instance->LevelCompleted(2.0f);
+  if (isPlayer(other)) complete(2.0f);
+}
+
+void LevelFlag::showLooks(bool first, bool second) {
+  auto& kids = gameObject()->children();
+  if (kids.size() > 0) kids[0]->setActive(first);
+  if (kids.size() > 1) kids[1]->setActive(second);
+}
+
+void LevelFlag::onStart() {
+  engine().log().info("Flag Length " + std::to_string(engine().findWithTag("Flag").size()));
+  int level = PrefsManager::GetCurrentLevelOfStoryOne();
+  if (level == 17) showLooks(true, true);
+  if (level == 19) showLooks(false, true);
+}
+
+void LevelFlag::onTriggerEnter(eng::Collider& other) {
+  if (!isPlayer(other) || taken_) return;
+  if (audioSource) audioSource->Play();
+  int level = PrefsManager::GetCurrentLevelOfStoryOne();
+  if (level != 17 && level != 19) return;
+  taken_ = true;
+  if (level == 17) {
+    showLooks(false, false);
+    gameObject()->tag = "Untagged";
+  } else {
+    showLooks(true, false);
+  }
+  size_t flags = engine().findWithTag("Flag").size();
+  std::string count = "Flag Length " + std::to_string(flags);
+  if (flags == (level == 17 ? 0u : 11u) && noEnemyLeft()) {
+    engine().log().info(count);
+    complete(1.0f);
+  }
+  if (level == 19) engine().log().info(count);
+  engine().destroy(this);
+}
+
+void Waypoint::onStart() { source = gameObject()->getComponent<eng::AudioSource>(); }
+
+void Waypoint::onTriggerEnter(eng::Collider& other) {
+  if (other.gameObject()->getComponent<kits::HorseStepTrigger>()) {
+    if (nextWapoint) {
+      nextWapoint->setActive(true);
+      disableBox(gameObject());
+      if (source) source->PlayOneShot(clip);
+    }
+    if (isLast) complete(2.0f);
+  }
+  invoke("Method", clip.length);
+}
+
+void Waypoint::Method() { gameObject()->setActive(false); }
+
+void DoorOpen::onTriggerEnter(eng::Collider& other) {
+  if (!isPlayer(other)) return;
+  complete(5.0f);
+  if (door) door->SetTrigger("Open");
+  engine().destroy(gameObject(), 3.0f);
 }
 
 }  // namespace game

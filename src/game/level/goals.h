@@ -1,4 +1,5 @@
-// Goal triggers placed in level objects: the final task (a chest behind a gate) and finish points.
+// Goal triggers placed in level objects: the final task (a chest behind a gate), finish points,
+// flags, waypoint chains and the exit door. Each asks the level controller for a delayed completion.
 #pragma once
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -9,7 +10,7 @@ namespace game {
 class LevelTask : public eng::Behaviour {
  public:
   eng::Ref<eng::AudioSource> source;
-  eng::AudioClip chestClip;
+  eng::AudioClip chestClip;  // its length is the completion delay
   // Plays the tweens that open the gate in front of the task.
   void OpenGate();
   void onTriggerEnter(eng::Collider& other) override;
@@ -19,5 +20,41 @@ class FinishPoint : public eng::Behaviour {
  public:
   void onTriggerEnter(eng::Collider& other) override;
 };
+
+// A flag of the flag levels (17: taken flags lose their tag; 19: they keep it). Its object has two
+// child looks; elsewhere a flag only sounds.
+class LevelFlag : public eng::Behaviour {
+ public:
+  eng::Ref<eng::AudioSource> audioSource;
+  void onStart() override;
+  void onTriggerEnter(eng::Collider& other) override;
+
+ private:
+  void showLooks(bool first, bool second);
+  bool taken_ = false;  // the component goes at the end of the frame; it must not fire before then
+};
+
+// One waypoint of a chain ridden on horseback: a horse's step trigger passes it.
+class Waypoint : public eng::Behaviour {
+ public:
+  eng::Ref<eng::GameObject> nextWapoint;
+  eng::Ref<eng::AudioSource> source;  // the waypoint's own, taken before its first frame
+  eng::AudioClip clip;                // its length is the hide delay
+  bool isLast = false;
+  void onStart() override;
+  void onTriggerEnter(eng::Collider& other) override;
+  // Hides the waypoint; the target of its own delayed call.
+  void Method();
+};
+
+// The exit door: completes the level after 5 seconds and opens the door.
+class DoorOpen : public eng::Behaviour {
+ public:
+  eng::Ref<eng::Animator> door;
+  void onTriggerEnter(eng::Collider& other) override;
+};
+
+// Whether the collider's object is the player.
+bool isPlayer(const eng::Collider& other);
 
 }  // namespace game

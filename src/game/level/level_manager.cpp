@@ -2,7 +2,9 @@
 #include "game/level/level_manager.h"
 
 #include "engine/engine.h"
+#include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/goals.h"
 #include "game/level/shown.h"
 
 namespace game {
@@ -11,6 +13,7 @@ void LevelManager::onStart() {
   // The markers stay where they are: hidden, they still give position and rotation.
   setShown(playerInsPosition, false);
   hideAll(horseInsPositions);
+  if (lastTask && EnemyManager::instance) EnemyManager::instance->lastTask = lastTask;
   if (GameStateManager::instance)
     GameStateManager::instance->SetCurrentLevelObjective(this);
   else

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class LevelTask;
+
 class LevelManager : public eng::Behaviour {
  public:
   bool useTime = true;
@@ -22,6 +24,9 @@ class LevelManager : public eng::Behaviour {
   eng::Ref<eng::GameObject> playerInsPosition;
   eng::Ref<eng::GameObject> companionInsPosition;
   std::vector<eng::Ref<eng::GameObject>> horseInsPositions;
+  // This level's final task, handed to the roster when the level starts: one scene carries every
+  // level, and each gated or task level has its own task object.
+  eng::Ref<LevelTask> lastTask;
 
   void onStart() override;
   void CutSceneCompleted();

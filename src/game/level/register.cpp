@@ -5,12 +5,15 @@
 #include "game/level/enemy_manager.h"
 #include "game/level/env_patches.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/fail_wait_radial.h"
 #include "game/level/goals.h"
+#include "game/level/hazards.h"
 #include "game/level/level_loader.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_objective.h"
 #include "game/level/minimap_activator.h"
 #include "game/menus/info_dialoge.h"
+#include "kits/character/character_ai.h"
 #include "kits/minimap/minimap.h"
 #include "kits/typing/type_text.h"
 
@@ -105,6 +108,7 @@ void registerContent(eng::TypeRegistry& reg) {
       .field("playerInsPosition", &LevelManager::playerInsPosition)
       .field("companionInsPosition", &LevelManager::companionInsPosition)
       .field("horseInsPositions", &LevelManager::horseInsPositions)
+      .field("lastTask", &LevelManager::lastTask)
       .method("CutSceneCompleted", &LevelManager::CutSceneCompleted);
   reg.add<LevelLoader>("LevelLoader")
       .field("levels", &LevelLoader::levels)
@@ -132,6 +136,30 @@ void registerContent(eng::TypeRegistry& reg) {
       .field("chestClip", &LevelTask::chestClip)
       .method("OpenGate", &LevelTask::OpenGate);
   reg.add<FinishPoint>("FinishPoint");
+  reg.add<LevelFlag>("LevelFlag").field("audioSource", &LevelFlag::audioSource);
+  reg.add<Waypoint>("Waypoint")
+      .field("nextWapoint", &Waypoint::nextWapoint)
+      .field("clip", &Waypoint::clip)
+      .field("isLast", &Waypoint::isLast)
+      .method("Method", &Waypoint::Method);
+  reg.add<DoorOpen>("DoorOpen").field("door", &DoorOpen::door);
+  reg.add<DoorHandle>("DoorHandle").field("door", &DoorHandle::door);
+  reg.add<DontTouchThisObject>("DontTouchThisObject");
+  reg.add<HorseShowInfo>("HorseShowInfo")
+      .field("msg", &HorseShowInfo::msg)
+      .field("timeDelay", &HorseShowInfo::timeDelay);
+  using Stealth = vActiveEnemyFromStealth;
+  reg.add<Stealth>("vActiveEnemyFromStealth")
+      .field("stealthTrigger", &Stealth::stealthTrigger)
+      .field("fieldOfView", &Stealth::fieldOfView)
+      .field("maxDetectDistance", &Stealth::maxDetectDistance)
+      .field("minDetectDistance", &Stealth::minDetectDistance)
+      .field("distanceToLostTarget", &Stealth::distanceToLostTarget)
+      .field("characterAI", &Stealth::characterAI);
+  reg.add<LeveFailWaitRadial>("LeveFailWaitRadial")
+      .field("stop", &LeveFailWaitRadial::stop)
+      .field("radial", &LeveFailWaitRadial::radial)
+      .method("Stop", &LeveFailWaitRadial::Stop);
   reg.add<CutScene>("CutScene").field("length", &CutScene::length).method("End", &CutScene::End);
   reg.add<MiniMapActivator>("MiniMapActivator")
       .field("npcType", &MiniMapActivator::npcType)

@@ -13,6 +13,7 @@
 #include "engine/ui.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
+#include "game/level/level_loader.h"
 #include "game/level/level_manager.h"
 #include "game/profile/prefs_manager.h"
 #include "game/register.h"
@@ -64,6 +65,18 @@ class LevelTest : public ::testing::Test {
     frames(2);
   }
   void start() { start([] {}); }
+  // Plays fixture level L0, untimed, with `storyOneIndex` as the profile's current level, past its
+  // OK: the loader's test mode shows L0 whatever the stored index.
+  void playFirstAs(int storyOneIndex) {
+    PrefsManager::SetCurrentLevelOfStoryOne(storyOneIndex);
+    start([&] {
+      auto* loader = obj("Loader")->getComponent<game::LevelLoader>();
+      loader->testingGame = true;
+      loader->levelNumber = 1;
+      level(0).useTime = false;
+    });
+    press("Ok");
+  }
 
   void frames(int n) { engine_->runFrames(n); }
   // Frames of 1/30 s covering `s` seconds of real time.

@@ -7,17 +7,7 @@ namespace {
 
 class OutcomeTest : public LevelTest {
  protected:
-  void play(int storyOneIndex) {
-    PrefsManager::SetCurrentLevelOfStoryOne(storyOneIndex);
-    start([&] {
-      // The fixture has three level objects; play the first whatever the stored index.
-      auto* loader = obj("Loader")->getComponent<game::LevelLoader>();
-      loader->testingGame = true;
-      loader->levelNumber = 1;
-      level(0).useTime = false;
-    });
-    press("Ok");
-  }
+  void play(int storyOneIndex) { playFirstAs(storyOneIndex); }
 };
 
 TEST_F(OutcomeTest, DoorAtFiveSecondsBeatsADeathDueAtSix) {
