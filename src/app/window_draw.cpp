@@ -133,10 +133,13 @@ void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool 
   else if (pointer.hovered() == &s) fill(r, {1, 1, 1, 0.2f});
 }
 
+// GUI labels come in window pixels (the engine's screen size is the window's), so no scaling.
 void Painter::label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) {
   if (text.empty()) return;
-  drawText(text, style.fontSize * view_.scale, style.color, view_.toScreen(x, y, w, h),
-           style.alignRight ? Align::Right : Align::Left, true);
+  int column = static_cast<int>(style.alignment) % 3;
+  Align align = column == 0 ? Align::Left : column == 1 ? Align::Center : Align::Right;
+  drawText(text, static_cast<float>(style.fontSize), style.color, {x, y, w, h}, align,
+           static_cast<int>(style.alignment) < 3);
 }
 
 // ---------------------------------------------------------------- text

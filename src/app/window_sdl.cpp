@@ -181,6 +181,7 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
       for (int frame = 0; open && (frames < 0 || frame < frames) && !engine.app().quitRequested(); ++frame) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(w.renderer, &width, &height);
+        engine.screen() = {width, height};
         View view = View::fit(width, height);
         SDL_Event e;
         while (open && SDL_PollEvent(&e)) open = input.handle(e, view);

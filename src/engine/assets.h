@@ -6,6 +6,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/math.h"
+
 namespace eng {
 
 class Engine;
@@ -25,6 +27,14 @@ struct Template {
 };
 using TemplateRef = std::shared_ptr<const Template>;
 
+// A material of a renderer. Renderers that name the same material file hold the same one.
+struct Material {
+  std::string name;
+  std::string mainTexture;  // a texture name of the art catalogue; empty = the model's own
+  Color color;
+};
+using MaterialRef = std::shared_ptr<Material>;
+
 template <class T>
 using DataRef = std::shared_ptr<const T>;
 
@@ -39,6 +49,9 @@ class Assets {
 
   // Each throws LoadError with the file and what is wrong; results are cached by path.
   TemplateRef loadTemplate(const std::string& path);
+  // A material file ({"name", "mainTexture", "color"}, each optional; the name defaults to the
+  // file's stem), shared by everyone who names it.
+  MaterialRef material(const std::string& path);
   std::shared_ptr<const void> loadData(const std::string& path, const TypeInfo& expected);
   template <class T>
   std::shared_ptr<const T> load(const std::string& path);
@@ -54,6 +67,7 @@ class Assets {
   std::map<std::string, AudioClip> clips_;
   std::map<std::string, TemplateRef> templates_;
   std::map<std::string, std::shared_ptr<const void>> data_;
+  std::map<std::string, MaterialRef> materials_;
 };
 
 }  // namespace eng

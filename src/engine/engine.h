@@ -45,6 +45,7 @@ class Engine {
   Input& input() { return input_; }
   Input& pendingInput() { return pending_; }  // what the next frame will sample
   Application& app() { return app_; }
+  Screen& screen() { return screen_; }
   Random& random() { return random_; }
   Assets& assets() { return assets_; }
   AudioRecord& audio() { return *audio_; }
@@ -170,6 +171,7 @@ class Engine {
   Time time_;
   Input input_, pending_;
   Application app_;
+  Screen screen_;
   Random random_;
   Assets assets_;
   std::unique_ptr<AudioRecord> audio_;

@@ -2,13 +2,14 @@
 #include "engine/audio.h"
 #include "engine/fields.h"
 #include "engine/physics.h"
+#include "engine/renderer.h"
 #include "engine/ui.h"
 
 namespace eng {
 
 void registerEngineTypes(TypeRegistry& reg) {
   reg.add<Text>("Text").field("text", &Text::text).field("fontSize", &Text::fontSize)
-      .field("color", &Text::color).field("alignCenter", &Text::alignCenter);
+      .field("color", &Text::color).field("alignCenter", &Text::alignCenter).field("font", &Text::font);
   reg.add<Image>("Image").field("sprite", &Image::sprite).field("color", &Image::color)
       .field("fillMethod", &Image::fillMethod).field("fillAmount", &Image::fillAmount);
   reg.add<Selectable>("Selectable").field("interactable", &Selectable::interactable);
@@ -29,6 +30,7 @@ void registerEngineTypes(TypeRegistry& reg) {
       .field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
   reg.add<BoxCollider>("BoxCollider").field("isTrigger", &BoxCollider::isTrigger)
       .field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+  registerRenderer(reg);
 }
 
 }  // namespace eng

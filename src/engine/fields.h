@@ -151,6 +151,12 @@ struct FieldCodec<TemplateRef> {
   static constexpr const char* name = "template";
   static void read(TemplateRef& out, const json& v, LoadContext& ctx);
 };
+// A material is a material file's path (shared) or an object of its own fields (this field's alone).
+template <>
+struct FieldCodec<MaterialRef> {
+  static constexpr const char* name = "material";
+  static void read(MaterialRef& out, const json& v, LoadContext& ctx);
+};
 template <class T>
 struct FieldCodec<DataRef<T>, std::enable_if_t<!std::is_same_v<T, Template>>> {
   static constexpr const char* name = "data asset";

@@ -37,6 +37,12 @@ struct Input {
   bool key(const std::string& k) const { return keysHeld.count(k) > 0; }
 };
 
+// The screen in pixels. Headless it keeps this default; the window sets its real size each frame.
+struct Screen {
+  int width = 1280;
+  int height = 720;
+};
+
 // Application services. Headless they are recorded so that tests can see what was asked.
 class Application {
  public:
@@ -55,7 +61,6 @@ class Application {
   int qualityLevel() const { return quality_; }
   void setQualityLevel(int q) { quality_ = q < 0 ? 0 : (q > kMaxQuality ? kMaxQuality : q); }
   static constexpr int kMaxQuality = 5;
-  int screenWidth = 1280, screenHeight = 720;
 
  private:
   bool quitRequested_ = false;

@@ -36,6 +36,7 @@ class Text : public Behaviour {
   int fontSize = 24;
   Color color;
   bool alignCenter = true;
+  std::string font;  // a font name; empty = the default font
 };
 
 enum class FillMethod { Simple = 0, Horizontal = 1, Radial = 2 };

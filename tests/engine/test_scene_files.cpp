@@ -84,6 +84,8 @@ TEST_F(SceneFiles, AFaultyFileIsRejectedWholeNamingFileObjectPathAndName) {
       // Faults the JSON reader finds name the place as a JSON pointer.
       {"huge_number", "/objects/1/children/0/components/0/count", "number overflow parsing '1e999'"},
       {"duplicate_key", "/objects/1/children/0/components/0/count", "duplicate key 'count'"},
+      {"unknown_material_field", "Root/Child component 'Renderer' field 'materials'", "entry 0: material: unknown field 'shine'"},
+      {"missing_material", "Root/Child component 'Renderer' field 'materials'", "materials/silver.json: file not found"},
   };
   engine.loadSceneNow("Level");
   for (const auto& c : cases) {
