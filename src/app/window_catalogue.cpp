@@ -49,6 +49,8 @@ float number(const json& v, const std::string& where) {
   return v.get<float>();
 }
 
+eng::Color colourOf(const json& v, const std::string& where);
+
 const std::vector<std::string> kShapes = {"horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow", "marker"};
 
 ModelArt readModel(const std::string& name, const json& m) {
@@ -71,10 +73,7 @@ ModelArt readModel(const std::string& name, const json& m) {
       art.shape = text(v, where);
       if (std::find(kShapes.begin(), kShapes.end(), art.shape) == kShapes.end()) throw Fault(where + ": unknown shape \"" + art.shape + "\"");
     } else if (key == "colour") {
-      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) throw Fault(where + " must be [r, g, b] or [r, g, b, a]");
-      float c[4] = {0, 0, 0, 1};
-      for (size_t i = 0; i < v.size(); ++i) c[i] = number(v[i], where);
-      art.colour = {c[0], c[1], c[2], c[3]};
+      art.colour = colourOf(v, where);
     } else if (key == "scale") art.scale = number(v, where);
     else if (key == "healthBar") {
       if (!v.is_boolean()) throw Fault(where + " must be true or false");
@@ -87,7 +86,36 @@ ModelArt readModel(const std::string& name, const json& m) {
   return art;
 }
 
+eng::Color colourOf(const json& v, const std::string& where) {
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) throw Fault(where + " must be [r, g, b] or [r, g, b, a]");
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 0; i < v.size(); ++i) c[i] = number(v[i], where);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+SpriteArt readSprite(const std::string& name, const json& m) {
+  std::string at = "sprites." + name;
+  if (!m.is_object()) throw Fault(at + " must be an object");
+  SpriteArt art;
+  for (auto& [key, v] : m.items()) {
+    std::string where = at + "." + key;
+    if (key == "image") art.image = text(v, where);
+    else if (key == "colour") art.colour = colourOf(v, where);
+    else if (key == "rect") {
+      auto n = intList(v, where);
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) throw Fault(where + " must be [x, y, w, h] with a size above zero");
+      art.x = n[0], art.y = n[1], art.w = n[2], art.h = n[3];
+    } else throw Fault(where + ": unknown entry");
+  }
+  return art;
+}
+
 }  // namespace
+
+const SpriteArt* Catalogue::sprite(const std::string& name) const {
+  auto it = sprites.find(name);
+  return it == sprites.end() ? nullptr : &it->second;
+}
 
 const ModelArt* Catalogue::model(const std::string& name) const {
   auto it = models.find(name);
@@ -119,6 +147,10 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
     c.byTag = textMap(doc, "byTag");
     c.sounds = textMap(doc, "sounds");
     c.music = textMap(doc, "music");
+    if (auto* m = member(doc, "sprites")) {
+      if (!m->is_object()) throw Fault("sprites must be an object");
+      for (auto& [name, v] : m->items()) c.sprites[name] = readSprite(name, v);
+    }
     if (auto* m = member(doc, "models")) {
       if (!m->is_object()) throw Fault("models must be an object");
       for (auto& [name, v] : m->items()) c.models[name] = readModel(name, v);

@@ -23,6 +23,13 @@ struct ModelArt {
   bool healthBar = false;
 };
 
+// A UI sprite or minimap icon: a rectangle of a package picture, or a round mark of a colour.
+struct SpriteArt {
+  std::string image;
+  int x = 0, y = 0, w = 0, h = 0;  // w == 0: the whole picture
+  eng::Color colour;
+};
+
 struct Catalogue {
   std::string artDir;  // the package's data folder; definition and sound paths are relative to it
   std::string groundTileset;
@@ -35,10 +42,12 @@ struct Catalogue {
   std::map<std::string, ModelArt> models;
   // Until every scene object carries its renderer, objects with these tags take this model.
   std::map<std::string, std::string> byTag;
+  std::map<std::string, SpriteArt> sprites;
   std::map<std::string, std::string> sounds;  // clip -> sound file
   std::map<std::string, std::string> music;   // clip -> music file, looped while its source plays
 
   const ModelArt* model(const std::string& name) const;
+  const SpriteArt* sprite(const std::string& name) const;
   // The package's animation for a state; the state itself when the catalogue does not map it.
   std::string animationFor(const std::string& state) const;
 };

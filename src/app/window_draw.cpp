@@ -36,7 +36,7 @@ View View::fit(int w, int h) {
 }
 
 Painter::Painter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue)
-    : renderer_(renderer), log_(log), world_(renderer, log, catalogue) {
+    : renderer_(renderer), log_(log), catalogue_(catalogue), world_(renderer, log, catalogue) {
   if (std::filesystem::exists(kFontFile)) fontPath_ = kFontFile;
   else log_.warning(std::string("font not found: ") + kFontFile + " (package fonts-dejavu-core); texts are not drawn");
 }
@@ -86,6 +86,9 @@ void Painter::drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, 
 
 void Painter::drawImage(const eng::Image& img, const SDL_FRect& r) {
   float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
+  if (!img.sprite.empty() && img.fillMethod != eng::FillMethod::Radial &&
+      drawSprite(img.sprite, r, img.color, img.fillMethod == eng::FillMethod::Horizontal ? amount : 1))
+    return;
   switch (img.fillMethod) {
     case eng::FillMethod::Simple: fill(r, img.color); break;
     case eng::FillMethod::Horizontal: fill({r.x, r.y, r.w * amount, r.h}, img.color); break;
@@ -140,6 +143,34 @@ void Painter::label(float x, float y, float w, float h, const std::string& text,
   Align align = column == 0 ? Align::Left : column == 1 ? Align::Center : Align::Right;
   drawText(text, static_cast<float>(style.fontSize), style.color, {x, y, w, h}, align,
            static_cast<int>(style.alignment) < 3);
+}
+
+bool Painter::drawSprite(const std::string& sprite, const SDL_FRect& r, const eng::Color& tint, float amount) {
+  const SpriteArt* art = catalogue_.sprite(sprite);
+  if (!art || art->image.empty()) return false;
+  SDL_Texture* t = world_.sprites().texture(art->image);
+  if (!t) return false;
+  SDL_Rect src{art->x, art->y, art->w, art->h};
+  if (src.w == 0) SDL_QueryTexture(t, nullptr, nullptr, &src.w, &src.h);
+  src.w = std::max(1, static_cast<int>(src.w * amount));
+  SDL_FRect dst{r.x, r.y, r.w * amount, r.h};
+  SDL_Color c = sdl({tint.r * art->colour.r, tint.g * art->colour.g, tint.b * art->colour.b, tint.a * art->colour.a});
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  SDL_RenderCopyF(renderer_, t, &src, &dst);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  return true;
+}
+
+// The GUI pass's sprites (the minimap's icons): the picture, or a round mark of the sprite's colour.
+void Painter::image(float x, float y, float w, float h, const std::string& sprite, const eng::Color& tint) {
+  SDL_FRect r = view_.toScreen(x, y, w, h);
+  if (drawSprite(sprite, r, tint)) return;
+  const SpriteArt* art = catalogue_.sprite(sprite);
+  eng::Color c = art ? art->colour : eng::Color{1, 1, 1, 1};
+  float radius = std::min(r.w, r.h) / 2;
+  fillCircle(r.x + r.w / 2, r.y + r.h / 2, radius + 1, {0, 0, 0, 0.6f * c.a});
+  fillCircle(r.x + r.w / 2, r.y + r.h / 2, radius, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
 }
 
 // ---------------------------------------------------------------- text

@@ -41,6 +41,7 @@ class Painter : public eng::Gui {
 
   void drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view);
   void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override;
+  void image(float x, float y, float w, float h, const std::string& sprite, const eng::Color& tint) override;
 
  private:
   struct Cached {
@@ -53,6 +54,8 @@ class Painter : public eng::Gui {
   void drawUi(const eng::Engine& engine, const eng::UiPointer& pointer);
   void drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden);
   void drawImage(const eng::Image& img, const SDL_FRect& r);
+  // A catalogue sprite in r, tinted, its left `amount` shown; false when the sprite has no picture.
+  bool drawSprite(const std::string& sprite, const SDL_FRect& r, const eng::Color& tint, float amount = 1);
   void drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer);
   // Draws text inside r; vertically centred unless `top`; returns the drawn width in pixels.
   float drawText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
@@ -70,6 +73,7 @@ class Painter : public eng::Gui {
   std::string fontPath_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::string, Cached> texts_;
+  const Catalogue& catalogue_;
   WorldPainter world_;
   View view_;
   long long frame_ = 0;

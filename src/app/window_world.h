@@ -52,6 +52,7 @@ class WorldPainter {
  public:
   WorldPainter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue);
   void draw(eng::Engine& engine, const View& view);
+  Sprites& sprites() { return sprites_; }
   // Where a world point shows in window pixels, with the camera where the last draw left it.
   SDL_FPoint toScreen(const eng::Vec3& p) const;
 

@@ -25,6 +25,8 @@ class Gui {
  public:
   virtual ~Gui() = default;
   virtual void label(float x, float y, float w, float h, const std::string& text, const GuiStyle& style) = 0;
+  // A sprite by name in a canvas rect, tinted; drawers without pictures may leave it out.
+  virtual void image(float /*x*/, float /*y*/, float /*w*/, float /*h*/, const std::string& /*sprite*/, const Color& /*tint*/) {}
 };
 
 struct GuiLabel {

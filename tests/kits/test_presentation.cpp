@@ -1,4 +1,5 @@
 // The minimap, the typing effect, tweens by id and the drag-to-orbit camera.
+#include "engine/gui.h"
 #include "kit_world.h"
 #include "kits/minimap/minimap.h"
 #include "kits/orbit/orbit_camera.h"
@@ -28,6 +29,48 @@ TEST_F(Presentation, TheMapShowsTheShownIconsAroundItsFollowTarget) {
   EXPECT_EQ(icons[0].offset, (eng::Vec3{5, 0, 0}));
   map->SetFollowTarget(nullptr);
   EXPECT_TRUE(map->visibleIcons().empty());
+}
+
+// Writes down the sprites the GUI pass draws, with their centres.
+struct SpriteGui : eng::Gui {
+  struct Drawn {
+    std::string sprite;
+    float x, y;
+  };
+  std::vector<Drawn> drawn;
+  void label(float, float, float, float, const std::string&, const eng::GuiStyle&) override {}
+  void image(float x, float y, float w, float h, const std::string& sprite, const eng::Color&) override {
+    drawn.push_back({sprite, x + w / 2, y + h / 2});
+  }
+};
+
+TEST_F(Presentation, TheMapDrawsItsIconsInsideItsRectNorthUp) {
+  eng::GameObject* mapObject = make("Map");
+  mapObject->rect = {true, 20, 20, 200, 200};  // centre (120, 120), 100 px for the 20 m radius
+  auto* map = mapObject->addComponent<kits::MinimapMap>();
+  map->radius = 20;
+  eng::GameObject* player = make("Player", {100, 0, 0});
+  map->SetFollowTarget(player);
+  auto* north = make("North", {100, 0, 10})->addComponent<kits::MinimapItem>();
+  north->icon = "enemy";
+  north->ShowItem();
+  auto* east = make("East", {120, 0, 0})->addComponent<kits::MinimapItem>();
+  east->ShowItem();
+  engine.runFrames(1);
+  SpriteGui gui;
+  engine.drawGui(gui);
+  ASSERT_EQ(gui.drawn.size(), 3u);
+  EXPECT_EQ(gui.drawn[0].sprite, "minimap_player");
+  EXPECT_FLOAT_EQ(gui.drawn[0].x, 120);
+  EXPECT_EQ(gui.drawn[1].sprite, "enemy");
+  EXPECT_FLOAT_EQ(gui.drawn[1].x, 120);
+  EXPECT_FLOAT_EQ(gui.drawn[1].y, 70);  // north is up
+  EXPECT_EQ(gui.drawn[2].sprite, "marker");
+  EXPECT_FLOAT_EQ(gui.drawn[2].x, 220);  // at the edge of the radius
+  mapObject->setActive(false);
+  gui.drawn.clear();
+  engine.drawGui(gui);
+  EXPECT_TRUE(gui.drawn.empty()) << "a hidden map draws nothing";
 }
 
 TEST_F(Presentation, TypedTextAppearsLetterByLetterAfterItsDelay) {

@@ -29,6 +29,8 @@ class MinimapMap : public eng::Behaviour {
   };
   // The shown icons of active items within the radius of the follow target, nearest first.
   std::vector<Icon> visibleIcons() const;
+  // Draws the shown icons over the map's own rect, the follow target at its centre, north up.
+  void onGui(eng::Gui& gui) override;
 };
 
 }  // namespace kits
