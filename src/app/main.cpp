@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::cout << runner.passed() << " passed, " << runner.failed() << " failed\n";
-    return runner.failed() == 0 ? 0 : 1;
+    // The picture of where the scenario left the game, drawn once without playing on.
+    bool pictured = opt.screenshot.empty() || (app::windowAvailable() && app::runWindow(engine, 0, opt.screenshot) == 0);
+    if (!pictured) std::cerr << "the screenshot " << opt.screenshot << " could not be made; see the log\n";
+    return runner.failed() == 0 && pictured ? 0 : 1;
   }
   if (headless) {
     if (!opt.screenshot.empty()) engine.log().warning("no screenshot without a window: " + opt.screenshot + " is not written");
