@@ -64,6 +64,8 @@ bool loadBuildList(eng::Engine& engine) {
       names.push_back(n.get<std::string>());
     }
     engine.setBuildList(std::move(names));
+    if (std::string problem = engine.checkBuildList(); !problem.empty())
+      throw eng::LoadError("scenes/build.json: " + problem);
     return true;
   } catch (const std::exception& e) {
     engine.log().error(e.what());

@@ -13,7 +13,8 @@ namespace app {
 void registerAllTypes(eng::TypeRegistry& reg);
 // Scenario commands that other layers provide (ads, analytics events).
 void addLayerCommands(ScenarioRunner& runner);
-// Reads scenes/build.json ({"scenes": [names in build order]}); false with a log line on a fault.
+// Reads scenes/build.json ({"scenes": [names in build order]}) and checks every entry; false with
+// a log line on a fault.
 bool loadBuildList(eng::Engine& engine);
 // Where the profile lives when no --data-dir is given: the user's data folder.
 std::filesystem::path defaultDataDir();

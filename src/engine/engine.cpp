@@ -356,6 +356,21 @@ int Engine::buildIndexOf(const std::string& name) const {
   return -1;
 }
 
+std::string Engine::checkBuildList() const {
+  if (buildList_.empty()) return "the build list names no scene";
+  for (size_t i = 0; i < buildList_.size(); ++i) {
+    const std::string& name = buildList_[i];
+    std::string entry = "entry " + std::to_string(i) + " '" + name + "': ";
+    if (name.empty()) return entry + "an empty scene name";
+    if (buildIndexOf(name) != static_cast<int>(i)) return entry + "listed twice";
+    std::string file = "scenes/" + name + ".json";
+    std::error_code ec;
+    if (name.find("..") != std::string::npos || !std::filesystem::is_regular_file(assets_.contentDir() / file, ec))
+      return entry + "no scene file " + file;
+  }
+  return {};
+}
+
 std::vector<std::unique_ptr<GameObject>> Engine::buildSceneObjects(const std::string& name) {
   std::string file = "scenes/" + name + ".json";
   return SceneFile::buildScene(*this, file, assets_.readJson(file));

@@ -64,6 +64,9 @@ class Engine {
   void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }
   int buildIndexOf(const std::string& name) const;
+  // What is wrong with the build list (an empty list or name, a name listed twice, one with no
+  // scene file), so that a start can refuse it at once; empty when every entry can be loaded.
+  std::string checkBuildList() const;
   // Loads at once, replacing every loaded scene; throws LoadError (nothing changes then).
   Scene& loadSceneNow(const std::string& name);
   // Blocking load requested now, carried out at the start of the next frame.

@@ -72,6 +72,22 @@ TEST_F(Scenes, AFailedLoadKeepsTheLoadedSceneAndSaysWhy) {
   EXPECT_TRUE(traced("Manager:destroy").empty());
 }
 
+TEST_F(Scenes, EveryBuildListEntryIsCheckedAtOnce) {
+  EXPECT_EQ(engine.checkBuildList(), "");
+  const std::pair<Strings, const char*> cases[] = {
+      {{}, "the build list names no scene"},
+      {{"Menu", ""}, "entry 1 '': an empty scene name"},
+      {{"Menu", "Level", "Menu"}, "entry 2 'Menu': listed twice"},
+      {{"Menu", "StoryTwo"}, "entry 1 'StoryTwo': no scene file scenes/StoryTwo.json"},
+      {{"Menu", "bad"}, "entry 1 'bad': no scene file scenes/bad.json"},  // a folder, not a file
+      {{"../scenes/Menu"}, "entry 0 '../scenes/Menu': no scene file"},
+  };
+  for (const auto& [list, problem] : cases) {
+    engine.setBuildList(list);
+    EXPECT_EQ(engine.checkBuildList().find(problem), 0u) << engine.checkBuildList();
+  }
+}
+
 TEST_F(Scenes, AsyncLoadReportsProgressUpToExactlyNineTenthsThenActivatesWhenAllowed) {
   engine.loadSceneNow("Menu");
   auto op = engine.loadSceneAsync("Level");

@@ -116,7 +116,7 @@ class GameStateManager : public eng::Behaviour {
   void LevelFailed(float time);
   void LevelFailed();
   void CalculateCashForLevel(int c);
-  int GetTotalCash() const { return levelCash + cashForCurrentLevel; }
+  int GetTotalCash() const;
   void SaveScore(int s);
   void SetScoreToLB() {}
   void UnlockAchivement() {}

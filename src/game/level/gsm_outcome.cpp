@@ -38,7 +38,8 @@ void GameStateManager::LevelCompleted() {
     bool one = map == 1;
     int current = one ? PrefsManager::GetCurrentLevelOfStoryOne() : PrefsManager::GetCurrentLevelOfStoryTwo();
     int open = one ? PrefsManager::GetLevelsOfStory_One() : PrefsManager::GetLevelsOfStory_Two();
-    if (current + 1 == open) (one ? PrefsManager::SetLevelsOfStory_One : PrefsManager::SetLevelsOfStory_Two)(open + 1);
+    if (addWithoutWrap(current, 1) == open)
+      (one ? PrefsManager::SetLevelsOfStory_One : PrefsManager::SetLevelsOfStory_Two)(addWithoutWrap(open, 1));
     if (one) engine().log().info("Level Index: " + std::to_string(current));
     if (current > 18) {
       setShown(nextButton, false);
@@ -65,7 +66,9 @@ void GameStateManager::LevelFailed() {
   if (timesUpText) timesUpText->gameObject()->setActive(false);
 }
 
-void GameStateManager::CalculateCashForLevel(int c) { cashForCurrentLevel += c; }
+void GameStateManager::CalculateCashForLevel(int c) { cashForCurrentLevel = addWithoutWrap(cashForCurrentLevel, c); }
+
+int GameStateManager::GetTotalCash() const { return addWithoutWrap(levelCash, cashForCurrentLevel); }
 
 void GameStateManager::SaveScore(int s) { PrefsManager::SetCash(s); }
 

@@ -26,9 +26,9 @@ void GameStateManager::LevelsButton() { MainMenuButton(); }
 void GameStateManager::NextButton() {
   int map = PrefsManager::GetMap();
   if (map == 1)
-    PrefsManager::SetCurrentLevelOfStoryOne(PrefsManager::GetCurrentLevelOfStoryOne() + 1);
+    PrefsManager::SetCurrentLevelOfStoryOne(addWithoutWrap(PrefsManager::GetCurrentLevelOfStoryOne(), 1));
   else if (map == 2)
-    PrefsManager::SetCurrentLevelOfStoryTwo(PrefsManager::GetCurrentLevelOfStoryTwo() + 1);
+    PrefsManager::SetCurrentLevelOfStoryTwo(addWithoutWrap(PrefsManager::GetCurrentLevelOfStoryTwo(), 1));
   MainMenuButton();
 }
 

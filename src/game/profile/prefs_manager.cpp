@@ -17,17 +17,15 @@ eng::PrefsStore& store() { return eng::Engine::current().prefs(); }
 int readInt(const char* key) { return store().getInt(key); }
 void writeInt(const char* key, int value) { store().setInt(key, value); }
 
-// Sums are taken in 64 bits and held to the int range: an edited or very old profile near the limit
-// must not wrap a huge balance into a huge debt (or the reverse). No other bound applies.
+std::string unlockKey(int index) { return PrefsManager::UnlockPlayerPref + std::to_string(index); }
+
+}  // namespace
+
 int addWithoutWrap(int stored, std::int64_t amount) {
   std::int64_t sum = static_cast<std::int64_t>(stored) + amount;
   sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   return static_cast<int>(sum);
 }
-
-std::string unlockKey(int index) { return PrefsManager::UnlockPlayerPref + std::to_string(index); }
-
-}  // namespace
 
 int PrefsManager::GetFirstRun() { return readInt(FirstRunPref); }
 void PrefsManager::SetFirstRun(int value) { writeInt(FirstRunPref, value); }

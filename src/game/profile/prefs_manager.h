@@ -1,8 +1,13 @@
 // The player profile: every key the game stores, read and written through the engine's store.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace game {
+
+// stored + amount, taken in 64 bits and held to the int range, as the adding setters store it: an
+// edited or very old profile near the limit must not wrap into the opposite sign.
+int addWithoutWrap(int stored, std::int64_t amount);
 
 // Static operations only. Each call goes to eng::Engine::current().prefs() at once, so nothing here
 // can go stale across engines, scenes or a cleared store. Flags hold 3 for yes, 0 (or absent) for no.

@@ -1,4 +1,6 @@
 // Completion and failure: their timing on game time, what they pay, progress and the rate prompt.
+#include <climits>
+
 #include "game/level/level_loader.h"
 #include "level_fixture.h"
 
@@ -96,6 +98,31 @@ TEST_F(OutcomeTest, RatePromptOnEveryOtherCompletionOfTheRun) {
       gsm().LevelCompleted();
       EXPECT_EQ(shown("RateScreen"), r.prompts[i]) << "completion " << i + 1;
     }
+  }
+}
+
+// An edited profile at the int limit is held there, never wrapped into a negative index or balance.
+TEST_F(OutcomeTest, ValuesAtTheIntLimitAreHeldThroughCompletionAndNext) {
+  struct Case { int map, current, open, openAfter; };
+  for (Case c : {Case{1, INT_MAX, INT_MAX, INT_MAX}, Case{1, INT_MAX - 1, INT_MAX, INT_MAX},
+                 Case{2, INT_MAX, INT_MAX, INT_MAX}, Case{2, INT_MAX - 1, INT_MAX, INT_MAX}}) {
+    SCOPED_TRACE(testing::Message() << "map " << c.map << " current " << c.current);
+    TearDown();
+    SetUp();
+    PrefsManager::SetSMap(c.map);
+    PrefsManager::SetCash(INT_MAX - 5);
+    (c.map == 1 ? PrefsManager::SetLevelsOfStory_One : PrefsManager::SetLevelsOfStory_Two)(c.open);
+    if (c.map == 2) PrefsManager::SetCurrentLevelOfStoryTwo(c.current);
+    play(c.map == 1 ? c.current : 0);
+    gsm().CalculateCashForLevel(INT_MAX);
+    gsm().CalculateCashForLevel(1);
+    gsm().LevelCompleted();
+    EXPECT_EQ(text("Cash"), "Cash earned : " + std::to_string(INT_MAX));
+    EXPECT_EQ(PrefsManager::GetCash(), INT_MAX);
+    EXPECT_EQ(c.map == 1 ? PrefsManager::GetLevelsOfStory_One() : PrefsManager::GetLevelsOfStory_Two(), c.openAfter);
+    gsm().NextButton();
+    EXPECT_EQ(c.map == 1 ? PrefsManager::GetCurrentLevelOfStoryOne() : PrefsManager::GetCurrentLevelOfStoryTwo(),
+              c.current + (c.current < INT_MAX ? 1 : 0));
   }
 }
 
