@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/scenario_words.h"
 #include "engine/audio.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
@@ -14,38 +15,6 @@
 namespace app {
 
 using eng::GameObject;
-
-namespace {
-
-bool isQuoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
-std::string unquote(const std::string& s) { return isQuoted(s) ? s.substr(1, s.size() - 2) : s; }
-
-bool parseFloat(const std::string& s, float& out) {
-  try {
-    size_t n = 0;
-    out = std::stof(s, &n);
-    return n == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-bool parseInt(const std::string& s, int& out) {
-  try {
-    size_t n = 0;
-    out = std::stoi(s, &n);
-    return n == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-std::string floatText(float f) {
-  std::ostringstream ss;
-  ss << f;
-  return ss.str();
-}
-bool near(float a, float b) { return std::fabs(a - b) <= 1e-9f + 1e-5f * std::fabs(b); }
-
-}  // namespace
 
 std::vector<std::string> ScenarioRunner::split(const std::string& line) {
   std::vector<std::string> out;
@@ -153,6 +122,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     return expect(w, why);
   }
   if (auto it = extra_.find(cmd); it != extra_.end()) return it->second(engine_, w, why);
+  if (bool ok = false; playerInput(w, ok, why)) return ok;
 
   if (cmd == "frames" || cmd == "wait") {
     if (!need(2, cmd == "frames" ? "frames N" : "wait SECONDS")) return false;
@@ -160,17 +130,6 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     if (!parseFloat(w[1], v) || v < 0) { why = "not a count: " + w[1]; return false; }
     int frames = cmd == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v * 30.0f - 1e-4f));
     engine_.runFrames(frames);
-    return true;
-  }
-  if (cmd == "press") {
-    if (!need(2, "press PATH")) return false;
-    auto* b = dynamic_cast<eng::Button*>(componentAt(w[1], "Button", why));
-    if (!b) return false;
-    if (!b->click()) {
-      why = "button '" + b->gameObject()->path() + "' is " +
-            (b->isActiveAndEnabled() ? "not pressable (interactable off)" : "not shown");
-      return false;
-    }
     return true;
   }
   if (cmd == "toggle") {
@@ -287,6 +246,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
 bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why) {
   if (w.size() < 3) { why = "usage: expect WHAT ..."; return false; }
   const std::string& what = w[1];
+  if (what == "field") return expectField(w, why);
   if (what == "pref") {
     const std::string& key = w[2];
     std::string type = "absent", seen = "absent";

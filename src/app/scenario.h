@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/ui_pointer.h"
 
 namespace app {
 
@@ -34,11 +35,18 @@ class ScenarioRunner {
  private:
   bool carryOut(const std::vector<std::string>& w, bool& isExpect, std::string& why);
   bool expect(const std::vector<std::string>& w, std::string& why);
+  // The player's inputs and `expect field` (scenario_input.cpp); false when w names none of them.
+  bool playerInput(const std::vector<std::string>& w, bool& ok, std::string& why);
+  bool press(const std::string& path, float seconds, std::string& why);
+  bool steer(const std::vector<std::string>& w, std::string& why);
+  bool expectField(const std::vector<std::string>& w, std::string& why);
+  void setStick(float x, float y);
   eng::Component* componentAt(const std::string& path, const std::string& type, std::string& why) const;
   void fail(const std::string& where, const std::string& why);
 
   eng::Engine& engine_;
   std::map<std::string, ScenarioCommand> extra_;
+  eng::UiPointer pointer_;  // the finger on the UI, as the window's mouse is
   size_t heardCursor_ = 0;
   int passed_ = 0;
   int failed_ = 0;

@@ -1,6 +1,7 @@
 // Registration of fields and bindable methods: how each field type is read from a scene file.
 // Included by the files that register types, not by game headers.
 #pragma once
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,12 @@ namespace eng {
 using json = nlohmann::json;
 
 [[noreturn]] void fieldError(const std::string& msg);
+// The shortest text that reads back as v.
+inline std::string showNumber(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
 std::string jsonKind(const json& v);
 
 template <class T, class Enable = void>
@@ -33,11 +40,13 @@ template <>
 struct FieldCodec<int> {
   static constexpr const char* name = "int";
   static void read(int& out, const json& v, LoadContext&) { out = readInt(v); }
+  static std::string show(int v) { return std::to_string(v); }
 };
 template <>
 struct FieldCodec<float> {
   static constexpr const char* name = "float";
   static void read(float& out, const json& v, LoadContext&) { out = readFloat(v); }
+  static std::string show(float v) { return showNumber(v); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -46,6 +55,7 @@ struct FieldCodec<bool> {
     if (!v.is_boolean()) fieldError("expected true or false, got " + jsonKind(v));
     out = v.get<bool>();
   }
+  static std::string show(bool v) { return v ? "true" : "false"; }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -54,6 +64,7 @@ struct FieldCodec<std::string> {
     if (!v.is_string()) fieldError("expected a text, got " + jsonKind(v));
     out = v.get<std::string>();
   }
+  static std::string show(const std::string& v) { return "\"" + v + "\""; }
 };
 // The enumerator names of E with values in a small window, taken from the compiler's own spelling
 // of each value (an unnamed value prints as a cast), so that a scene file can hold only a value the
@@ -99,6 +110,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     fieldError("expected one of " + choices + ", got " + (v.is_number_integer() ? v.dump() : jsonKind(v)));
   }
+  static std::string show(E v) { return std::to_string(static_cast<long long>(v)); }
 };
 template <>
 struct FieldCodec<Vec3> {
@@ -127,6 +139,7 @@ struct FieldCodec<Ref<GameObject>> {
   static constexpr const char* name = "object";
   static void read(Ref<GameObject>& out, const json& v, LoadContext& ctx) { out = readObjectId(v, ctx); }
   static GameObject* target(const Ref<GameObject>& r) { return r.get(); }
+  static std::string show(const Ref<GameObject>& r) { return r ? r->path() : "none"; }
 };
 // A component reference is written as the id of the object that holds the component.
 template <class C>
@@ -140,11 +153,13 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     out = c;
   }
   static GameObject* target(const Ref<C>& r) { return r ? r->gameObject() : nullptr; }
+  static std::string show(const Ref<C>& r) { return r ? r->gameObject()->path() : "none"; }
 };
 template <>
 struct FieldCodec<AudioClip> {
   static constexpr const char* name = "clip";
   static void read(AudioClip& out, const json& v, LoadContext& ctx);
+  static std::string show(const AudioClip& c) { return c.valid() ? c.name : "none"; }
 };
 template <>
 struct FieldCodec<TemplateRef> {
@@ -212,6 +227,9 @@ class TypeBuilder {
     };
     if constexpr (requires(const M& m) { FieldCodec<M>::target(m); }) {
       f.target = [member](void* obj) { return FieldCodec<M>::target(self(obj)->*member); };
+    }
+    if constexpr (requires(const M& m) { FieldCodec<M>::show(m); }) {
+      f.show = [member](const void* obj) { return FieldCodec<M>::show(self(const_cast<void*>(obj))->*member); };
     }
     info_.fields.push_back(std::move(f));
     return *this;

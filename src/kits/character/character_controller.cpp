@@ -11,6 +11,12 @@ namespace kits {
 
 void CharacterController::onStart() { groundY_ = gameObject()->worldPosition().y; }
 
+eng::Vec3 CharacterController::stickFor(const eng::Vec3& worldDir) const {
+  eng::Vec3 d = flat(worldDir);
+  if (eng::GameObject* view = cameraView.get()) d = turnByYaw(d, -view->worldRotation().y);
+  return d.length() > 1 ? d.normalized() : d;
+}
+
 void CharacterController::Jump() {
   if (!grounded_) return;
   grounded_ = false;

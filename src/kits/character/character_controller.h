@@ -20,6 +20,8 @@ class CharacterController : public eng::Behaviour {
   void setMoveInput(const eng::Vec3& dir) { aiMove_ = dir; }
   void Jump();
   bool grounded() const { return grounded_; }
+  // The stick position that moves this character along worldDir (the stick turns with the view).
+  eng::Vec3 stickFor(const eng::Vec3& worldDir) const;
 
   // Climbing and swimming volumes set these; they do not change how the stand-in moves.
   bool climbing = false;

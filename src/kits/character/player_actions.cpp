@@ -11,7 +11,7 @@
 
 namespace kits {
 
-eng::GameObject* PlayerActions::player() const {
+eng::GameObject* findPlayer(const eng::Engine& engine) {
   eng::GameObject* found = nullptr;
   std::function<bool(eng::GameObject&)> walk = [&](eng::GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return false;
@@ -24,7 +24,7 @@ eng::GameObject* PlayerActions::player() const {
       if (walk(*c)) return true;
     return false;
   };
-  for (eng::Scene* s : engine().scenes())
+  for (eng::Scene* s : engine.scenes())
     for (auto& r : s->roots())
       if (walk(*r)) return found;
   return nullptr;

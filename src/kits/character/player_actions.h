@@ -8,6 +8,9 @@ namespace kits {
 class CharacterController;
 class Health;
 
+// The character the stick drives: active, with a player-controlled controller (mounted or not).
+eng::GameObject* findPlayer(const eng::Engine& engine);
+
 class PlayerActions : public eng::Behaviour {
  public:
   // Raised once when the player's health reaches zero, like a scene character's onDeath.
@@ -22,8 +25,7 @@ class PlayerActions : public eng::Behaviour {
   void Mount();
   void Dismount();
 
-  // The character the stick drives: active, with a player-controlled controller (mounted or not).
-  eng::GameObject* player() const;
+  eng::GameObject* player() const { return findPlayer(engine()); }
 
  private:
   eng::GameObject* playerFor(const char* action);

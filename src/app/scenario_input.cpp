@@ -1,0 +1,174 @@
+// Scenario commands for the player's own inputs: the finger on the HUD, the movement stick, steering
+// toward an object; and `expect field`, which reads any registered field.
+#include <algorithm>
+#include <cmath>
+
+#include "app/scenario.h"
+#include "app/scenario_words.h"
+#include "kits/character/character_controller.h"
+#include "kits/character/player_actions.h"
+#include "kits/character/yaw.h"
+
+namespace app {
+
+using eng::GameObject;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+int framesFor(float seconds) { return static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f)); }
+
+bool parseSeconds(const std::string& s, float& out) { return parseFloat(s, out) && std::isfinite(out) && out >= 0; }
+
+// Where a finger reaches the button: its rect's centre, else the first point of a grid over the
+// rect where the hit test finds the button itself (a panel may cover part of it).
+bool reachablePoint(const eng::Engine& engine, eng::Button& b, float& x, float& y, std::string& why) {
+  auto boxes = eng::layoutUi(engine);
+  const eng::UiBox* box = nullptr;
+  for (auto& bx : boxes)
+    if (bx.object == b.gameObject()) box = &bx;
+  if (!box || box->w <= 0 || box->h <= 0) {
+    why = "button '" + b.gameObject()->path() + "' has no place on the canvas (no rect)";
+    return false;
+  }
+  auto tryAt = [&](float fx, float fy) {
+    x = box->x + fx * box->w;
+    y = box->y + fy * box->h;
+    return eng::selectableAt(boxes, x, y) == &b;
+  };
+  if (tryAt(0.5f, 0.5f)) return true;
+  constexpr int kGrid = 5;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j)
+      if (tryAt((j + 0.5f) / kGrid, (i + 0.5f) / kGrid)) return true;
+  eng::Selectable* over = eng::selectableAt(boxes, box->x + box->w / 2, box->y + box->h / 2);
+  why = "button '" + b.gameObject()->path() + "' is covered by " +
+        (over ? "'" + over->gameObject()->path() + "'" : std::string("a panel"));
+  return false;
+}
+
+}  // namespace
+
+void ScenarioRunner::setStick(float x, float y) {
+  eng::Input& in = engine_.pendingInput();
+  in.axisX = x;
+  in.axisY = y;
+}
+
+bool ScenarioRunner::press(const std::string& path, float seconds, std::string& why) {
+  auto* found = dynamic_cast<eng::Button*>(componentAt(path, "Button", why));
+  if (!found) return false;
+  if (!found->usable()) {
+    why = "button '" + found->gameObject()->path() + "' is " +
+          (found->isActiveAndEnabled() ? "not pressable (interactable off)" : "not shown");
+    return false;
+  }
+  float x, y;
+  if (!reachablePoint(engine_, *found, x, y, why)) return false;
+  eng::Ref<eng::Button> b(found);
+  // The finger goes down as the window's mouse does: the UI takes it at once, the game sees it
+  // in the next frame, held until it lifts.
+  eng::Input& in = engine_.pendingInput();
+  in.pointerX = x;
+  in.pointerY = y;
+  in.pointerDown = true;
+  in.pointerHeld = seconds >= 0;
+  pointer_.press(engine_, x, y);
+  if (seconds >= 0) engine_.runFrames(std::max(1, framesFor(seconds)));
+  bool clicks = b && pointer_.held() == b.get() && b->usable() && eng::selectableAt(eng::layoutUi(engine_), x, y) == b.get();
+  engine_.pendingInput().pointerHeld = false;
+  pointer_.release(engine_, x, y);
+  if (clicks) return true;
+  why = "button '" + path + "' was hidden, locked or covered before the finger lifted";
+  return false;
+}
+
+bool ScenarioRunner::steer(const std::vector<std::string>& w, std::string& why) {
+  float within, seconds;
+  if (w.size() != 4 || !parseSeconds(w[2], within) || !parseSeconds(w[3], seconds)) {
+    why = "usage: steer PATH METRES SECONDS";
+    return false;
+  }
+  GameObject* t = resolve(w[1], why);
+  if (!t) return false;
+  eng::Ref<GameObject> target(t);
+  int limit = framesFor(seconds);
+  for (int frame = 0;; ++frame) {
+    GameObject* player = kits::findPlayer(engine_);
+    auto* cc = player ? player->getComponent<kits::CharacterController>() : nullptr;
+    if (!cc) why = "steer: no player to steer";
+    else if (!target || !target->activeInHierarchy()) why = "steer: '" + w[1] + "' is gone";
+    if (!cc || !target || !target->activeInHierarchy()) break;
+    eng::Vec3 d = kits::flat(target->worldPosition() - player->worldPosition());
+    if (d.length() <= within) {
+      setStick(0, 0);
+      return true;
+    }
+    if (frame >= limit) {
+      why = "steer: still " + floatText(d.length()) + " m from '" + w[1] + "' after " + w[3] + " s";
+      break;
+    }
+    eng::Vec3 s = cc->stickFor(d.normalized());
+    setStick(s.x, s.z);
+    engine_.runFrames(1, kFrame);
+  }
+  setStick(0, 0);
+  return false;
+}
+
+bool ScenarioRunner::playerInput(const std::vector<std::string>& w, bool& ok, std::string& why) {
+  const std::string& cmd = w[0];
+  float seconds = -1;
+  if (cmd == "press" || cmd == "tap") {
+    ok = w.size() == 2 ? press(w[1], cmd == "tap" ? 0 : -1, why) : (why = "usage: " + cmd + " PATH", false);
+  } else if (cmd == "hold") {
+    ok = w.size() == 3 && parseSeconds(w[2], seconds) ? press(w[1], seconds, why) : (why = "usage: hold PATH SECONDS", false);
+  } else if (cmd == "stick") {
+    float x, y;
+    ok = (w.size() == 3 || (w.size() == 4 && parseSeconds(w[3], seconds))) && parseFloat(w[1], x) &&
+         parseFloat(w[2], y) && std::fabs(x) <= 1 && std::fabs(y) <= 1;
+    if (!ok) {
+      why = "usage: stick X Y [SECONDS], X and Y from -1 to 1";
+      return true;
+    }
+    setStick(x, y);
+    if (seconds >= 0) {
+      engine_.runFrames(framesFor(seconds), kFrame);
+      setStick(0, 0);
+    }
+  } else if (cmd == "steer") {
+    ok = steer(w, why);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ScenarioRunner::expectField(const std::vector<std::string>& w, std::string& why) {
+  auto dot = w.size() == 5 ? w[3].find('.') : std::string::npos;
+  if (dot == std::string::npos) {
+    why = "usage: expect field PATH TYPE.FIELD VALUE";
+    return false;
+  }
+  std::string type = w[3].substr(0, dot), name = w[3].substr(dot + 1);
+  eng::Component* c = componentAt(w[2], type, why);
+  if (!c) return false;
+  const eng::FieldInfo* f = c->typeInfo()->field(name);
+  if (!f) {
+    why = type + " has no field '" + name + "'";
+    return false;
+  }
+  if (!f->show) {
+    why = w[3] + " is a " + f->typeName + " field, which a scenario cannot read";
+    return false;
+  }
+  std::string seen = f->show(static_cast<const void*>(c));
+  float want, got;
+  bool numbers = !isQuoted(w[4]) && parseFloat(w[4], want) && parseFloat(seen, got);
+  if (numbers ? near(got, want) : seen == w[4]) return true;
+  why = "field " + c->gameObject()->path() + " " + w[3] + ": expected " + w[4] + ", seen " + seen;
+  return false;
+}
+
+}  // namespace app
