@@ -8,42 +8,8 @@ this file or an enemy template, and commit both.
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TEMPLATES = os.path.join(ROOT, "content", "templates")
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def take(self):
-        self.next += 1
-        return self.next - 1
-
-
-ids = Ids()
-GSM, ROSTER, PLAYER_LINK = ids.take(), ids.take(), ids.take()
-
-
-def obj(name, rect=None, children=None, comps=None, active=True, oid=None, **extra):
-    o = {"id": oid or ids.take(), "name": name}
-    if not active:
-        o["active"] = False
-    if rect:
-        o["rect"] = rect
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    o.update(extra)
-    return o
-
-
-def call(target, typ, method, arg=None):
-    b = {"target": target, "type": typ, "method": method}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+from scene_tools import GSM, PLAYER_LINK, ROOT, ROSTER, call, gsm, ids, obj, remap, template
+from story_one_levels import LEVELS, level
 
 
 def text(name, rect, value="", size=28, active=True, oid=None):
@@ -55,10 +21,6 @@ def button(name, rect, label, *bindings, color=(0.85, 0.55, 0.1, 1), oid=None, a
     return obj(name, rect, active=active, oid=oid,
                comps=[{"type": "Image", "color": list(color)}, {"type": "Button", "onClick": clicks}],
                children=[text("Label", [0, 0, rect[2], rect[3]], label, 26)])
-
-
-def gsm(method, arg=None):
-    return call(GSM, "GameStateManager", method, arg)
 
 
 def panel(name, rect, children, active=False, oid=None, color=(0.05, 0.05, 0.08, 0.9)):
@@ -159,127 +121,19 @@ def screens():
     ])
 
 
-def remap(tree, fields=(), root_id=None):
-    """Copies a template's object tree with fresh ids, following bindings and the named reference fields."""
-    table = {}
-
-    def collect(o):
-        if "id" in o:
-            table[o["id"]] = root_id if (o is tree and root_id) else ids.take()
-        for c in o.get("children", []):
-            collect(c)
-
-    def rewrite(o):
-        o = json.loads(json.dumps(o))
-        o["id"] = table[o["id"]] if "id" in o else ids.take()
-        for comp in o.get("components", []):
-            for k, v in comp.items():
-                if k in fields and isinstance(v, int):
-                    comp[k] = table[v]
-                if isinstance(v, list):
-                    for b in v:
-                        if isinstance(b, dict) and "target" in b:
-                            b["target"] = table[b["target"]]
-        o["children"] = [rewrite(c) for c in o.get("children", [])]
-        if not o["children"]:
-            del o["children"]
-        return o
-
-    collect(tree)
-    return rewrite(tree)
-
-
-def template(name):
-    with open(os.path.join(TEMPLATES, name)) as f:
-        return json.load(f)["object"]
-
-
 def info_dialoge():
     return remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
 
 
-ENEMIES = {"sword": "enemy_swordsman.json", "archer": "enemy_archer.json"}
-
-
-def enemy(kind, pos, n):
-    o = remap(template(ENEMIES[kind]))
-    o["name"] = f"{o['name']}{n}"
-    o["transform"] = {"position": pos, "rotation": [0, 180, 0]}
-    for comp in o["components"]:
-        if comp["type"] == "Health":
-            comp["onDeath"] = [call(ROSTER, "EnemyManager", "EnemyKilled", {"object": o["id"]})]
-    o["components"].append({"type": "MiniMapActivator", "npcType": 1})
-    return o
-
-
-def point(name, pos, rot=0):
-    return obj(name, transform={"position": pos, "rotation": [0, rot, 0]})
-
-
-# index: (timed (minutes, seconds) or None, enemies [(kind, x, z)], extras)
-LEVELS = [
-    dict(goal="finish", finish=[0, 0, 18]),
-    dict(enemies=[("sword", -3, 12), ("sword", 3, 12)]),
-    dict(time=(1, 30), enemies=[("archer", -6, 14), ("archer", 0, 16), ("archer", 6, 14)]),
-    dict(horses=[[2, 0, 2], [-2, 0, 2]], goal="finish", finish=[0, 0, 40], mounted=True),
-    dict(time=(2, 0), enemies=[("sword", -4, 12), ("archer", 0, 16), ("sword", 4, 12)]),
-    dict(companion=[2, 0, -1], enemies=[("sword", -3, 14), ("sword", 3, 14), ("archer", 0, 18)]),
-    dict(enemies=[("sword", -3, 12), ("sword", 3, 12)], task=True),
-    dict(cutscene=dict(length=6, must=False, skip=4), enemies=[("sword", -2, 12), ("archer", 2, 15)]),
-    dict(horses=[[2, 0, 2], [-2, 0, 2], [0, 0, 4]], mounted=True, enemies=[("sword", -5, 20), ("sword", 5, 20)]),
-    dict(enemies=[("sword", -3, 12), ("sword", 3, 12)], gate=True),
-    dict(time=(2, 30), enemies=[("sword", -4, 12), ("sword", 4, 12), ("archer", 0, 16)]),
-    dict(enemies=[("archer", -6, 15), ("archer", -2, 17), ("archer", 2, 17), ("archer", 6, 15)]),
-    dict(enemies=[("sword", -3, 12), ("sword", 3, 12), ("sword", 0, 18)], minimap=True),
-    dict(time=(3, 0), enemies=[("sword", -5, 12), ("sword", 5, 12), ("archer", -2, 18), ("archer", 2, 18)]),
-    dict(companion=[2, 0, -1], enemies=[("sword", -4, 12), ("sword", 4, 12), ("archer", 0, 16)]),
-    dict(cutscene=dict(length=5, must=True, skip=4), time=(2, 0),
-         enemies=[("sword", -4, 12), ("sword", 4, 12), ("archer", 0, 18)]),
-    dict(enemies=[("sword", -3, 12), ("sword", 3, 12), ("archer", 0, 16)], task=True),
-    dict(enemies=[("sword", -4, 14), ("sword", 4, 14), ("archer", 0, 18)], minimap=True),
-    dict(enemies=[("sword", -3, 12), ("sword", 3, 12), ("archer", -1, 18), ("archer", 1, 18)], gate=True),
-    dict(enemies=[("sword", -4, 14), ("sword", 4, 14), ("archer", -2, 18), ("archer", 2, 18)], minimap=True),
-]
-
-
-def level(i, plan):
-    lm = {"type": "LevelManager", "useTime": "time" in plan, "useMinimap": plan.get("minimap", False),
-          "levelType": 1 if plan.get("mounted") else 0}
-    if "time" in plan:
-        lm["minutes"], lm["seconds"] = plan["time"]
-    children = []
-    spawn = point("PlayerSpawn", [0, 0, 0])
-    lm["playerInsPosition"] = spawn["id"]
-    children.append(spawn)
-    horses = [point(f"HorseSpawn{k}", p, 90) for k, p in enumerate(plan.get("horses", []))]
-    lm["horseInsPositions"] = [h["id"] for h in horses]
-    children += horses
-    if "companion" in plan:
-        c = obj("CompanionSpawn", transform={"position": plan["companion"]},
-                comps=[{"type": "CompanionIns", "companions": ["templates/companion_knight.json",
-                                                                "templates/companion_squire.json"]}])
-        lm["companionInsPosition"] = c["id"]
-        children.append(c)
-    if "cutscene" in plan:
-        cs = plan["cutscene"]
-        cam = obj("CutSceneCamera", transform={"position": [0, 6, -12], "rotation": [20, 0, 0]},
-                  comps=[{"type": "CutScene", "length": cs["length"]}])
-        lm.update(haveCutScene=True, mustWatchCutScene=cs["must"], skipTime=cs["skip"], cutSceneObjects=[cam["id"]])
-        children.append(cam)
-    for n, (kind, x, z) in enumerate(plan.get("enemies", []), 1):
-        children.append(enemy(kind, [x, 0, z], n))
-    if plan.get("goal") == "finish":
-        children.append(obj("FinishPoint", transform={"position": plan["finish"]},
-                            comps=[{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4]},
-                                   {"type": "FinishPoint"}]))
-    if plan.get("gate"):
-        children.append(obj("Gate", transform={"position": [0, 0, 24]},
-                            comps=[{"type": "Tween", "id": "OpenDoor", "kind": 0, "to": [0, -4, 24], "duration": 3}]))
-    return obj(f"Level{i + 1}", children=children, comps=[lm], active=False)
+def camp_banner():
+    banner = ids.take()
+    return obj("CampBanner", oid=banner, comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 3, 1.5]}, {"type": "AudioSource", "clip": "flag"},
+        {"type": "Renderer", "model": "flag_taken"}, {"type": "LevelFlag", "audioSource": banner}])
 
 
 def scene():
-    levels = [level(i, s) for i, s in enumerate(LEVELS)]
+    levels = [level(i, build) for i, build in enumerate(LEVELS)]
     controller = {
         "type": "GameStateManager", "buttonAudioSource": I["ButtonAudio"], "bgMusicAudioSource": I["Music"],
         "gameData": "data/game_data.json", "objectiveScreen": I["ObjectiveScreen"], "skipButton": I["SkipButton"],
@@ -297,7 +151,7 @@ def scene():
         "loadingRadial": I["LoadingRadial"], "loadingText": I["LoadingText"]}
     return {"objects": [
         obj("GameStateManager", oid=GSM, comps=[controller, {"type": "AudioSource"}]),
-        obj("EnemyManager", oid=ROSTER, comps=[{"type": "EnemyManager", "lastTask": I["FinalTask"]}]),
+        obj("EnemyManager", oid=ROSTER, comps=[{"type": "EnemyManager"}]),
         obj("PlayerActions", oid=PLAYER_LINK, comps=[
             {"type": "PlayerActions", "onPlayerDeath": [call(ROSTER, "EnemyManager", "PlayerKilled")]}]),
         obj("Audio", children=[
@@ -308,11 +162,9 @@ def scene():
         screens(),
         obj("Environment", children=[
             obj("Flags", comps=[{"type": "Flags", "flags": I["FlagSet"]}]),
-            obj("FlagSet", oid=I["FlagSet"], transform={"position": [0, 0, 30]}),
+            # The camp's banner behind every start: it only sounds, except where flags are the goal.
+            obj("FlagSet", oid=I["FlagSet"], transform={"position": [-2.5, 0, -2]}, children=[camp_banner()]),
         ]),
-        obj("FinalTask", oid=I["FinalTask"], active=False, transform={"position": [0, 0, 22]},
-            comps=[{"type": "BoxCollider", "isTrigger": True, "size": [3, 3, 3]},
-                   {"type": "AudioSource"}, {"type": "LevelTask", "source": I["FinalTask"], "chestClip": "chest"}]),
         obj("LevelLoader", comps=[{"type": "LevelLoader", "levels": [l["id"] for l in levels]}], children=levels),
     ]}
 

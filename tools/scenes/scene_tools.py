@@ -1,0 +1,79 @@
+"""Shared pieces of the story-one scene script: object ids, objects, bindings and template copies."""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+
+ids = Ids()
+GSM, ROSTER, PLAYER_LINK = ids.take(), ids.take(), ids.take()
+
+
+def obj(name, rect=None, children=None, comps=None, active=True, oid=None, **extra):
+    o = {"id": oid or ids.take(), "name": name}
+    if not active:
+        o["active"] = False
+    if rect:
+        o["rect"] = rect
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def call(target, typ, method, arg=None):
+    b = {"target": target, "type": typ, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def gsm(method, arg=None):
+    return call(GSM, "GameStateManager", method, arg)
+
+
+def remap(tree, fields=(), root_id=None):
+    """Copies a template's object tree with fresh ids, following bindings and the named reference fields."""
+    table = {}
+
+    def collect(o):
+        if "id" in o:
+            table[o["id"]] = root_id if (o is tree and root_id) else ids.take()
+        for c in o.get("children", []):
+            collect(c)
+
+    def rewrite(o):
+        o = json.loads(json.dumps(o))
+        o["id"] = table[o["id"]] if "id" in o else ids.take()
+        for comp in o.get("components", []):
+            for k, v in comp.items():
+                if k in fields and isinstance(v, int):
+                    comp[k] = table[v]
+                if isinstance(v, list):
+                    for b in v:
+                        if isinstance(b, dict) and "target" in b:
+                            b["target"] = table[b["target"]]
+        o["children"] = [rewrite(c) for c in o.get("children", [])]
+        if not o["children"]:
+            del o["children"]
+        return o
+
+    collect(tree)
+    return rewrite(tree)
+
+
+def template(name):
+    with open(os.path.join(TEMPLATES, name)) as f:
+        return json.load(f)["object"]

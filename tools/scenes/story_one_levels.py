@@ -1,0 +1,389 @@
+"""The twenty places of story one: ground, walls and props, the enemies, and each level's goal.
+
+Every level is laid out around the player's spawn point at the origin, facing +z. Walls, rocks,
+houses and closed gates are solid box colliders; goals and hazards are trigger boxes. The `Path`
+children are plain points that mark the way around the obstacles (they hold no component).
+"""
+from scene_tools import GSM, ROSTER, call, ids, obj, remap, template
+
+ENEMIES = {"sword": "enemy_swordsman.json", "archer": "enemy_archer.json"}
+COMPANIONS = {"fighters": ["templates/companion_knight.json", "templates/companion_squire.json"],
+              "merchant": ["templates/companion_merchant.json"]}
+
+
+def at(pos, rot=0):
+    return {"position": [pos[0], 0, pos[1]] if len(pos) == 2 else list(pos), "rotation": [0, rot, 0]}
+
+
+def box(size, trigger=False, y=None):
+    return {"type": "BoxCollider", "isTrigger": trigger, "size": list(size),
+            "center": [0, size[1] / 2 if y is None else y, 0]}
+
+
+def look(model):
+    return {"type": "Renderer", "model": model}
+
+
+class Place:
+    """One level object under construction."""
+
+    def __init__(self, index):
+        self.index = index
+        self.children = []
+        self.enemies = 0
+        self.lm = {"type": "LevelManager", "useTime": False, "useMinimap": False, "levelType": 0}
+        spawn = self.add(obj("PlayerSpawn", transform=at((0, 0))))
+        self.lm["playerInsPosition"] = spawn["id"]
+        self.lm["horseInsPositions"] = []
+
+    def add(self, o):
+        self.children.append(o)
+        return o
+
+    # Level definition -------------------------------------------------------------------------
+    def timed(self, minutes, seconds):
+        self.lm.update(useTime=True, minutes=minutes, seconds=seconds)
+
+    def minimap(self):
+        self.lm["useMinimap"] = True
+
+    def horses(self, *points):
+        self.lm["levelType"] = 1
+        for k, p in enumerate(points):
+            self.lm["horseInsPositions"].append(self.add(obj(f"HorseSpawn{k}", transform=at(p, 90)))["id"])
+
+    def companion(self, pos, kind="fighters"):
+        c = self.add(obj("CompanionSpawn", transform=at(pos), comps=[{"type": "CompanionIns", "companions": COMPANIONS[kind]}]))
+        self.lm["companionInsPosition"] = c["id"]
+
+    def cut_scene(self, length, must, skip=4, extra=()):
+        cam = self.add(obj("CutSceneCamera", transform={"position": [0, 6, -12], "rotation": [20, 0, 0]},
+                           comps=[{"type": "CutScene", "length": length}]))
+        self.lm.update(haveCutScene=True, mustWatchCutScene=must, skipTime=skip,
+                       cutSceneObjects=[cam["id"]] + [e["id"] for e in extra])
+
+    # Ground, walls and props ------------------------------------------------------------------
+    def solid(self, name, pos, size, model="stone_wall", rot=0):
+        return self.add(obj(name, transform=at(pos, rot), comps=[box(size), look(model)]))
+
+    def walls(self, x0, x1, z0, z1, model="stone_wall", gap=None):
+        """A closed yard; `gap` = (x, width) leaves an opening in the far wall."""
+        self.solid("WallLeft", (x0 - 0.5, (z0 + z1) / 2), (1, 3, z1 - z0 + 2), model)
+        self.solid("WallRight", (x1 + 0.5, (z0 + z1) / 2), (1, 3, z1 - z0 + 2), model)
+        self.solid("WallBack", ((x0 + x1) / 2, z0 - 0.5), (x1 - x0, 3, 1), model)
+        if gap is None:
+            self.solid("WallFar", ((x0 + x1) / 2, z1 + 0.5), (x1 - x0, 3, 1), model)
+            return
+        gx, gw = gap
+        left, right = gx - gw / 2, gx + gw / 2
+        self.solid("WallFarLeft", ((x0 + left) / 2, z1 + 0.5), (left - x0, 3, 1), model)
+        self.solid("WallFarRight", ((right + x1) / 2, z1 + 0.5), (x1 - right, 3, 1), model)
+
+    def props(self, model, size, *points):
+        for k, p in enumerate(points, 1):
+            self.solid(f"{model.capitalize()}{k}", p, size, model)
+
+    def path(self, *points):
+        self.add(obj("Path", children=[obj(f"P{k}", transform=at(p)) for k, p in enumerate(points, 1)]))
+
+    # Characters -------------------------------------------------------------------------------
+    def enemy(self, kind, pos, **ai):
+        self.enemies += 1
+        o = remap(template(ENEMIES[kind]))
+        o["name"] = f"{o['name']}{self.enemies}"
+        o["transform"] = at(pos, 180)
+        for comp in o["components"]:
+            if comp["type"] == "Health":
+                comp["onDeath"] = [call(ROSTER, "EnemyManager", "EnemyKilled", {"object": o["id"]})]
+            if comp["type"] == "CharacterAI":
+                comp.update(ai)
+        o["components"].append({"type": "MiniMapActivator", "npcType": 1})
+        return self.add(o)
+
+    # Goals and hazards ------------------------------------------------------------------------
+    def finish(self, pos):
+        self.add(obj("FinishPoint", transform=at(pos), comps=[box((4, 3, 4), True), look("finish"), {"type": "FinishPoint"}]))
+
+    def info(self, name, pos, msg, seconds=4, size=(1, 2, 1)):
+        self.add(obj(name, transform=at(pos), comps=[box(size), look("marker"),
+                                                     {"type": "HorseShowInfo", "msg": msg, "timeDelay": seconds}]))
+
+    def forbidden(self, name, pos, size=(2, 2, 2)):
+        self.add(obj(name, transform=at(pos), comps=[box(size, True), look("forbidden"), {"type": "DontTouchThisObject"}]))
+
+    def waypoints(self, *points):
+        """A chain ridden on horseback: the first is shown, each passed one shows the next."""
+        chain = [obj(f"Waypoint{k}", active=k == 1, transform=at(p)) for k, p in enumerate(points, 1)]
+        for k, w in enumerate(chain):
+            nxt = chain[k + 1]["id"] if k + 1 < len(chain) else None
+            wp = {"type": "Waypoint", "clip": "waypoint", "isLast": nxt is None}
+            if nxt:
+                wp["nextWapoint"] = nxt
+            w["components"] = [box((4, 3, 4), True), {"type": "AudioSource"}, look("waypoint"), wp]
+        self.add(obj("Waypoints", children=chain))
+
+    def task(self, pos, hidden):
+        t = self.add(obj("FinalTask", active=not hidden, transform=at(pos)))
+        t["components"] = [box((2, 2, 2), True), {"type": "AudioSource"}, look("chest"),
+                           {"type": "LevelTask", "source": t["id"], "chestClip": "chest"}]
+        self.lm["lastTask"] = t["id"]
+
+    def gate(self, pos, width, slide):
+        """A closed gate that the "OpenDoor" tween slides aside."""
+        x, z = pos
+        self.add(obj("Gate", transform=at(pos), comps=[
+            box((width, 3, 1)), look("gate"),
+            {"type": "Tween", "id": "OpenDoor", "kind": 0, "to": [x + slide, 0, z], "duration": 3}]))
+
+    def door(self, name, pos, width, component):
+        """A door across a passage: touching its handle side opens it; the leaf goes with the handle."""
+        leaf_id = ids.take()
+        d = self.add(obj(name, transform=at(pos), comps=[box((width, 3, 2.4), True), {"type": component, "door": leaf_id}]))
+        d["children"] = [obj("Leaf", oid=leaf_id, comps=[box((width, 3, 0.6)), look("door"), {"type": "Animator"}])]
+        return d
+
+    def flags(self, points, first, second):
+        for k, p in enumerate(points, 1):
+            f = self.add(obj(f"Flag{k}", tag="Flag", transform=at(p)))
+            f["components"] = [box((2, 3, 2), True), {"type": "AudioSource", "clip": "flag"},
+                               {"type": "LevelFlag", "audioSource": f["id"]}]
+            f["children"] = [obj("Look0", comps=[look(first)]), obj("Look1", comps=[look(second)])]
+
+    def volume(self, name, kind, pos, size, model):
+        return self.add(obj(name, transform=at(pos), comps=[box(size, True), look(model), {"type": kind}]))
+
+    def stealth(self, sentry, pos, size=(6, 3, 6)):
+        """Torchlight round a sentry: stepping in wakes it (its detection widens)."""
+        asleep = obj("Unaware")
+        sentry.setdefault("children", []).append(asleep)
+        self.add(obj(f"Torchlight{sentry['name']}", transform=at(pos), comps=[
+            box(size, True), {"type": "vActiveEnemyFromStealth", "stealthTrigger": asleep["id"],
+                              "characterAI": sentry["id"]}]))
+
+    def build(self):
+        return obj(f"Level{self.index + 1}", children=self.children, comps=[self.lm], active=False)
+
+
+# One builder per level index. -------------------------------------------------------------------
+
+def first_steps(p):
+    p.walls(-6, 6, -3, 28, "fence")
+    p.props("house", (4, 3, 4), (-3.5, 8), (3.5, 16))
+    p.info("NoticeBoard", (3.5, 3), "The elder waits at the old well, at the end of the lane.")
+    p.solid("Well", (0, 26.5), (1.6, 1, 1.6), "stone_wall")
+    p.finish((0, 23.5))
+    p.path((1.5, 8), (-1.5, 16))
+
+
+def sword_practice(p):
+    p.walls(-8, 8, -3, 18, "fence")
+    p.props("marker", (0.8, 2, 0.8), (-5, 6), (5, 6))
+    p.enemy("sword", (-3, 12))
+    p.enemy("sword", (3, 12))
+
+
+def watchtower(p):
+    p.timed(1, 30)
+    # The tower's parapet round the archer; raiders come up the slope.
+    p.solid("ParapetFront", (0, 2), (6, 1.2, 1))
+    p.solid("ParapetLeft", (-3, 0), (1, 1.2, 5))
+    p.solid("ParapetRight", (3, 0), (1, 1.2, 5))
+    p.solid("ParapetBack", (0, -2), (6, 1.2, 1))
+    p.props("pine", (1.5, 3, 1.5), (-9, 12), (9, 14), (-4, 22))
+    p.enemy("archer", (-6, 14))
+    p.enemy("archer", (0, 16))
+    p.enemy("archer", (6, 14))
+
+
+def ford_road(p):
+    p.horses((2, 1), (-2, 1))
+    p.info("StableSign", (-3.5, -1), "Ride through every glowing marker. The last one waits at the fort gate.")
+    p.walls(-14, 14, -3, 58, "fence")
+    p.props("tree", (2, 3, 2), (-6, 18), (6, 34), (-2, 46))
+    p.waypoints((0, 12), (9, 26), (0, 40), (-8, 54))
+
+
+def bandit_camp(p):
+    p.timed(2, 0)
+    p.walls(-12, 12, -3, 24, "fence")
+    p.props("house", (3, 2.5, 3), (-8, 18), (8, 18))
+    p.props("tree", (2, 3, 2), (-9, 6), (9, 8))
+    p.enemy("sword", (-4, 12))
+    p.enemy("archer", (0, 18))
+    p.enemy("sword", (4, 12))
+
+
+def merchant_escort(p):
+    p.companion((2, -1), "merchant")
+    p.walls(-6, 6, -3, 34, "stone_wall")
+    p.props("stone_wall", (3, 3, 2), (-4.5, 10), (4.5, 20))
+    p.enemy("sword", (-2, 16))
+    p.enemy("sword", (2, 16))
+    p.enemy("archer", (0, 28))
+
+
+def hidden_chest(p):
+    p.walls(-9, 9, -3, 22, "stone_wall")
+    p.props("house", (4, 3, 3), (-6, 19), (6, 19))
+    p.enemy("sword", (-3, 12))
+    p.enemy("sword", (3, 12))
+    p.task((0, 18), hidden=True)
+
+
+def night_watch(p):
+    p.cut_scene(6, must=False, skip=4)
+    p.walls(-8, 8, -3, 40, "stone_wall")
+    # The inner wall with its door, then the postern gate out of the fortress.
+    p.solid("InnerWallLeft", (-5, 16), (6, 3, 1))
+    p.solid("InnerWallRight", (5, 16), (6, 3, 1))
+    p.door("InnerDoor", (0, 16), 4, "DoorHandle")
+    p.solid("PosternWallLeft", (-5, 36), (6, 3, 1))
+    p.solid("PosternWallRight", (5, 36), (6, 3, 1))
+    p.door("PosternGate", (0, 36), 4, "DoorOpen")
+    for sentry, torch in ((p.enemy("sword", (-5, 8), fieldOfView=60, maxDetectDistance=3, minDetectDistance=1.2,
+                                   distanceToLostTarget=6), (-5, 8)),
+                          (p.enemy("sword", (5, 26), fieldOfView=60, maxDetectDistance=3, minDetectDistance=1.2,
+                                   distanceToLostTarget=6), (5, 26))):
+        p.stealth(sentry, torch)
+
+
+def bridge_riders(p):
+    p.horses((2, 1), (-2, 1), (0, 3))
+    p.walls(-10, 10, -3, 40, "fence")
+    p.volume("RiverLeft", "SwimVolume", (-6, 18), (8, 2, 8), "water")
+    p.volume("RiverRight", "SwimVolume", (6, 18), (8, 2, 8), "water")
+    p.solid("BridgeRailLeft", (-2.5, 18), (1, 1.2, 8), "fence")
+    p.solid("BridgeRailRight", (2.5, 18), (1, 1.2, 8), "fence")
+    p.enemy("sword", (-3, 28))
+    p.enemy("sword", (3, 28))
+
+
+def gatekeepers(p):
+    p.walls(-10, 10, -3, 34, "stone_wall")
+    p.solid("FortWallLeft", (-6.5, 24), (7, 4, 1))
+    p.solid("FortWallRight", (6.5, 24), (7, 4, 1))
+    p.gate((0, 24), 6, 6)
+    p.enemy("sword", (-3, 12))
+    p.enemy("sword", (3, 12))
+    p.task((0, 30), hidden=False)
+
+
+def river_crossing(p):
+    p.timed(2, 30)
+    p.walls(-12, 12, -3, 30, "fence")
+    p.volume("River", "SwimVolume", (0, 10), (24, 2, 6), "water")
+    p.props("tree", (2, 3, 2), (-8, 3), (8, 20))
+    p.enemy("sword", (-4, 18))
+    p.enemy("sword", (4, 18))
+    p.enemy("archer", (0, 24))
+
+
+def cliff_archer(p):
+    p.solid("CliffEdge", (0, 2.5), (10, 1.2, 1))
+    p.solid("CliffLeft", (-5, 0), (1, 1.2, 6))
+    p.solid("CliffRight", (5, 0), (1, 1.2, 6))
+    # Standing at the lookout offers the eagle eye: the action button slows time for an aimed shot.
+    p.volume("Lookout", "GenericActionTrigger", (0, 0.5), (4, 2, 3), "marker")
+    p.props("pine", (1.5, 3, 1.5), (-10, 10), (10, 12))
+    p.enemy("archer", (-6, 15))
+    p.enemy("archer", (-2, 17))
+    p.enemy("archer", (2, 17))
+    p.enemy("archer", (6, 15))
+
+
+def smugglers_trail(p):
+    p.minimap()
+    p.horses((2, 1), (-2, 1))
+    p.walls(-10, 10, -3, 44, "fence")
+    p.props("pine", (1.5, 3, 1.5), (-6, 8), (6, 12), (-5, 22), (5, 28), (-6, 36))
+    p.forbidden("PowderKeg1", (-2.5, 15), (1.5, 1.5, 1.5))
+    p.forbidden("PowderKeg2", (3, 24), (1.5, 1.5, 1.5))
+    p.enemy("sword", (-3, 18))
+    p.enemy("sword", (3, 18))
+    p.enemy("sword", (0, 38))
+
+
+def farm_raiders(p):
+    p.timed(3, 0)
+    p.walls(-14, 14, -3, 28, "fence")
+    p.props("fence", (6, 1.2, 1), (-7, 9), (7, 9))
+    p.props("house", (4, 3, 4), (-10, 22), (10, 22))
+    p.enemy("sword", (-5, 12))
+    p.enemy("sword", (5, 12))
+    p.enemy("archer", (-2, 18))
+    p.enemy("archer", (2, 18))
+
+
+def burning_village(p):
+    p.companion((2, -1))
+    p.walls(-10, 10, -3, 28, "fence")
+    p.props("house", (4, 3, 4), (-6, 8), (6, 16), (-6, 22))
+    p.forbidden("Fire1", (-6, 11.5), (3, 2, 2))
+    p.forbidden("Fire2", (6, 12.5), (3, 2, 2))
+    p.enemy("sword", (-4, 14))
+    p.enemy("sword", (4, 20))
+    p.enemy("archer", (0, 24))
+
+
+def hill_fort(p):
+    p.cut_scene(5, must=True)
+    p.timed(2, 0)
+    p.walls(-10, 10, -3, 34, "fence")
+    # The fort has no gate on this side: its wall is climbed where the stones are rough.
+    p.solid("FortWallLeft", (-6, 14), (8, 4, 1))
+    p.solid("FortWallRight", (6, 14), (8, 4, 1))
+    p.volume("ClimbingWall", "ClimbVolume", (0, 14), (4, 4, 2), "climb_wall")
+    p.enemy("sword", (-4, 22))
+    p.enemy("sword", (4, 22))
+    p.enemy("archer", (0, 28))
+
+
+def war_chest(p):
+    p.horses((2, 1), (-2, 1))
+    p.walls(-12, 12, -3, 44, "fence")
+    p.props("house", (4, 3, 3), (-7, 10), (7, 24))
+    p.enemy("sword", (-3, 14))
+    p.enemy("sword", (3, 14))
+    p.task((0, 40), hidden=True)
+
+
+def banners_field(p):
+    p.walls(-14, 14, -3, 30, "fence")
+    p.props("tree", (2, 3, 2), (-10, 14), (10, 6))
+    p.flags([(-8, 10), (8, 18), (0, 26)], "flag", "marker")
+    p.enemy("sword", (-4, 14))
+    p.enemy("sword", (4, 14))
+    p.enemy("archer", (0, 20))
+
+
+def citadel_gate(p):
+    p.walls(-10, 10, -3, 36, "stone_wall")
+    p.solid("CitadelWallLeft", (-6.5, 24), (7, 4, 1))
+    p.solid("CitadelWallRight", (6.5, 24), (7, 4, 1))
+    p.gate((0, 24), 6, 6)
+    p.enemy("sword", (-3, 12))
+    p.enemy("sword", (3, 12))
+    p.enemy("archer", (-5, 18))
+    p.enemy("archer", (5, 18))
+    p.task((0, 31), hidden=False)
+
+
+def last_stand(p):
+    p.walls(-14, 14, -3, 32, "stone_wall")
+    ring = [(-12, 4), (12, 4), (-12, 12), (12, 12), (-12, 20), (12, 20), (-12, 28), (12, 28), (-6, 30), (6, 30), (0, 30)]
+    p.flags(ring, "flag_taken", "flag")
+    p.enemy("sword", (-4, 14))
+    p.enemy("sword", (4, 14))
+    p.enemy("archer", (-2, 22))
+    p.enemy("archer", (2, 22))
+
+
+LEVELS = [first_steps, sword_practice, watchtower, ford_road, bandit_camp, merchant_escort, hidden_chest,
+          night_watch, bridge_riders, gatekeepers, river_crossing, cliff_archer, smugglers_trail, farm_raiders,
+          burning_village, hill_fort, war_chest, banners_field, citadel_gate, last_stand]
+
+
+def level(i, build):
+    p = Place(i)
+    build(p)
+    return p.build()
