@@ -1,40 +1,108 @@
-// Overlap tests between sphere and box colliders (boxes are axis-aligned in world space).
+// Overlap and segment tests between spheres and world-aligned boxes, and the scene-wide queries.
 #include "engine/physics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include "engine/engine.h"
 
 namespace eng {
+
+namespace {
+float axis(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+// Every active, enabled collider of the loaded scenes, in scene order.
+void eachCollider(const Engine& engine, const std::function<void(Collider&)>& fn) {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    for (auto& c : o.components())
+      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled()) fn(*col);
+    for (auto& ch : o.children()) walk(*ch);
+  };
+  for (Scene* s : engine.scenes())
+    for (auto& r : s->roots()) walk(*r);
+}
+}  // namespace
+
+bool Shape::overlaps(const Shape& o) const {
+  if (sphere && o.sphere) return distance(center, o.center) <= radius + o.radius;
+  if (!sphere && !o.sphere)
+    return std::fabs(center.x - o.center.x) <= half.x + o.half.x && std::fabs(center.y - o.center.y) <= half.y + o.half.y &&
+           std::fabs(center.z - o.center.z) <= half.z + o.half.z;
+  const Shape& s = sphere ? *this : o;
+  const Shape& b = sphere ? o : *this;
+  Vec3 closest{std::clamp(s.center.x, b.center.x - b.half.x, b.center.x + b.half.x),
+               std::clamp(s.center.y, b.center.y - b.half.y, b.center.y + b.half.y),
+               std::clamp(s.center.z, b.center.z - b.half.z, b.center.z + b.half.z)};
+  return distance(s.center, closest) <= s.radius;
+}
+
+std::optional<float> Shape::entry(const Vec3& from, const Vec3& dir, float length) const {
+  if (sphere) {
+    Vec3 m = from - center;
+    float c = dot(m, m) - radius * radius;
+    if (c <= 0) return 0.0f;
+    float b = dot(m, dir);
+    float disc = b * b - c;
+    if (b > 0 || disc < 0) return std::nullopt;
+    float t = -b - std::sqrt(disc);
+    return t <= length ? std::optional<float>(t) : std::nullopt;
+  }
+  // Slabs: the segment is inside the box between the latest entry and the earliest exit.
+  float tMin = 0, tMax = length;
+  for (int i = 0; i < 3; ++i) {
+    float o = axis(from, i), d = axis(dir, i), lo = axis(center, i) - axis(half, i), hi = axis(center, i) + axis(half, i);
+    if (std::fabs(d) < 1e-8f) {
+      if (o < lo || o > hi) return std::nullopt;
+      continue;
+    }
+    float t1 = (lo - o) / d, t2 = (hi - o) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    tMin = std::max(tMin, t1);
+    tMax = std::min(tMax, t2);
+    if (tMin > tMax) return std::nullopt;
+  }
+  return tMin;
+}
 
 Vec3 Collider::worldCenter() const {
   GameObject* o = gameObject();
   return o->worldPosition() + o->worldMatrix() * center.scaled(o->worldScale());
 }
 
-float SphereCollider::worldRadius() const {
+Shape SphereCollider::worldShape() const {
   Vec3 s = gameObject()->worldScale();
-  return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  return Shape::ofSphere(worldCenter(), radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}));
 }
 
-Vec3 BoxCollider::worldHalfExtents() const {
+Shape BoxCollider::worldShape() const {
   Vec3 s = gameObject()->worldScale();
-  return {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};
+  return Shape::ofBox(worldCenter(), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2});
 }
 
-bool Collider::overlaps(const Collider& other) const {
-  Vec3 a = worldCenter(), b = other.worldCenter();
-  if (isSphere() && other.isSphere()) return distance(a, b) <= worldRadius() + other.worldRadius();
-  if (!isSphere() && !other.isSphere()) {
-    Vec3 ha = worldHalfExtents(), hb = other.worldHalfExtents();
-    return std::fabs(a.x - b.x) <= ha.x + hb.x && std::fabs(a.y - b.y) <= ha.y + hb.y &&
-           std::fabs(a.z - b.z) <= ha.z + hb.z;
-  }
-  const Collider& sphere = isSphere() ? *this : other;
-  const Collider& box = isSphere() ? other : *this;
-  Vec3 c = sphere.worldCenter(), bc = box.worldCenter(), h = box.worldHalfExtents();
-  Vec3 closest{std::clamp(c.x, bc.x - h.x, bc.x + h.x), std::clamp(c.y, bc.y - h.y, bc.y + h.y),
-               std::clamp(c.z, bc.z - h.z, bc.z + h.z)};
-  return distance(c, closest) <= sphere.worldRadius();
+bool Collider::overlaps(const Collider& other) const { return worldShape().overlaps(other.worldShape()); }
+
+std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers) {
+  std::vector<Collider*> out;
+  eachCollider(engine, [&](Collider& c) {
+    if ((triggers == Triggers::Include || !c.isTrigger) && c.worldShape().overlaps(s)) out.push_back(&c);
+  });
+  return out;
+}
+
+std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, const Vec3& to, Triggers triggers,
+                                      const std::function<bool(const Collider&)>& skip) {
+  Vec3 d = to - from;
+  float length = d.length();
+  Vec3 dir = length > 1e-6f ? d * (1.0f / length) : Vec3{0, 0, 1};
+  std::optional<SegmentHit> best;
+  eachCollider(engine, [&](Collider& c) {
+    if ((triggers == Triggers::Ignore && c.isTrigger) || (skip && skip(c))) return;
+    auto t = c.worldShape().entry(from, dir, length);
+    if (t && (!best || *t < best->distance)) best = SegmentHit{&c, *t, from + dir * *t};
+  });
+  return best;
 }
 
 }  // namespace eng

@@ -1,8 +1,31 @@
 // Sphere and box colliders; overlaps are found at each fixed step and reported as enter hooks.
+// Queries ask the colliders of the loaded scenes what overlaps a shape or lies along a segment.
 #pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "engine/object.h"
 
 namespace eng {
+
+class Engine;
+
+// A collider's volume in world space: a sphere, or a box aligned with the world's axes.
+struct Shape {
+  bool sphere = true;
+  Vec3 center;
+  float radius = 0;  // spheres
+  Vec3 half;         // boxes: half the size along each axis
+
+  static Shape ofSphere(const Vec3& c, float r) { return {true, c, r, {}}; }
+  static Shape ofBox(const Vec3& c, const Vec3& h) { return {false, c, 0, h}; }
+  // Touching counts as overlapping.
+  bool overlaps(const Shape& o) const;
+  // Where a segment from `from` along unit `dir` first enters the shape, within `length`; a
+  // segment that starts inside enters at 0.
+  std::optional<float> entry(const Vec3& from, const Vec3& dir, float length) const;
+};
 
 class Collider : public Behaviour {
  public:
@@ -12,26 +35,35 @@ class Collider : public Behaviour {
   virtual bool overlaps(const Collider& other) const;
   Collider* asCollider() override { return this; }
   Vec3 worldCenter() const;
-
- protected:
-  friend class Physics;
-  virtual bool isSphere() const = 0;
-  virtual float worldRadius() const { return 0; }
-  virtual Vec3 worldHalfExtents() const { return {}; }
+  virtual Shape worldShape() const = 0;
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
-  bool isSphere() const override { return true; }
-  float worldRadius() const override;
+  Shape worldShape() const override;
 };
 
 class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
-  bool isSphere() const override { return false; }
-  Vec3 worldHalfExtents() const override;
+  Shape worldShape() const override;
 };
+
+// Whether a query sees trigger colliders or only solid ones.
+enum class Triggers { Ignore, Include };
+
+// Active, enabled colliders of the loaded scenes whose shape overlaps `s`, in scene order.
+std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers = Triggers::Ignore);
+
+struct SegmentHit {
+  Collider* collider = nullptr;
+  float distance = 0;  // from the segment's start
+  Vec3 point;
+};
+// The first collider a segment from `from` to `to` meets; `skip` leaves colliders out (the caster's own).
+std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, const Vec3& to,
+                                      Triggers triggers = Triggers::Ignore,
+                                      const std::function<bool(const Collider&)>& skip = {});
 
 }  // namespace eng

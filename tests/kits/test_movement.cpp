@@ -3,11 +3,105 @@
 #include "kits/character/character_controller.h"
 #include "kits/character/follow_camera.h"
 #include "kits/character/health.h"
+#include "kits/character/volumes.h"
+#include "kits/horse/horse.h"
+#include "kits/tween/tween.h"
 
 namespace kitstest {
 namespace {
 
-class Movement : public KitWorld {};
+class Movement : public KitWorld {
+ protected:
+  eng::GameObject* wall(const std::string& name, eng::Vec3 at, eng::Vec3 size, bool trigger = false) {
+    eng::GameObject* o = make(name, at);
+    auto* box = o->addComponent<eng::BoxCollider>();
+    box->center = {0, size.y / 2, 0};
+    box->size = size;
+    box->isTrigger = trigger;
+    return o;
+  }
+};
+
+// Hears the engine's collision hooks on the object it sits on.
+class Bumps : public eng::Behaviour {
+ public:
+  int hits = 0;
+  void onCollisionEnter(eng::Collider&) override { ++hits; }
+};
+
+TEST_F(Movement, AWallStopsTheWalkAtItsFaceAndAnAngledPushSlidesAlongIt) {
+  // A wall across the way, its near face at z = 3; the warrior's body is a sphere of 0.5.
+  struct Case { float x, y; float wantX; const char* what; };
+  const Case cases[] = {{0, 1, 0, "straight into it"}, {1, 1, 2.5f, "at 45 degrees"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::GameObject* w = spawn("warrior_on_foot.json");
+    eng::GameObject* rock = wall("Wall", {0, 0, 3.5f}, {20, 3, 1});
+    auto* bumps = rock->addComponent<Bumps>();
+    engine.runFrames(1);
+    holdStick(c.x, c.y);
+    play(1.5f);
+    holdStick(0, 0);
+    EXPECT_NEAR(w->worldPosition().z, 2.5f, 0.05f) << "it stops at the face, not short of it";
+    EXPECT_GT(w->worldPosition().x, c.wantX - 0.3f);
+    EXPECT_EQ(bumps->hits, 1) << "the contact still reaches the collision hooks";
+    engine.destroy(w);
+    engine.destroy(rock);
+    engine.runFrames(1);
+  }
+}
+
+TEST_F(Movement, AClosedGateBlocksUntilItsTweenOpensItAndTriggersNeverBlock) {
+  eng::GameObject* w = spawn("warrior_on_foot.json");
+  wall("Zone", {0, 0, 2}, {4, 3, 1}, true);
+  eng::GameObject* gate = wall("Gate", {0, 0, 5}, {4, 3, 0.5f});
+  auto* tween = gate->addComponent<kits::Tween>();
+  tween->id = "OpenDoor";
+  tween->to = {0, -4, 5};  // sinks into the ground
+  tween->duration = 1;
+  engine.runFrames(1);
+  holdStick(0, 1);
+  play(2);
+  EXPECT_NEAR(w->worldPosition().z, 4.25f, 0.05f) << "through the trigger, stopped by the gate";
+  EXPECT_EQ(kits::Tweens::PlayById(engine, "OpenDoor"), 1);
+  play(1.5f);
+  EXPECT_GT(w->worldPosition().z, 6) << "the open gate no longer stands in the way";
+}
+
+TEST_F(Movement, PushingIntoAWallWhileClimbingGoesUpAndOverAndDownTheOtherSide) {
+  eng::GameObject* w = spawn("warrior_on_foot.json");
+  auto* cc = w->getComponent<kits::CharacterController>();
+  wall("Wall", {0, 0, 3}, {6, 2, 1});  // 2 m high, from z = 2.5 to 3.5
+  eng::GameObject* climb = wall("Climb", {0, 0, 3}, {6, 5, 3}, true);
+  climb->addComponent<kits::ClimbVolume>();
+  engine.runFrames(1);
+  holdStick(0, 1);
+  play(0.9f);
+  EXPECT_TRUE(cc->climbing);
+  EXPECT_GT(w->worldPosition().y, 0.5f) << "stopped by the wall, it climbs";
+  EXPECT_LT(w->worldPosition().z, 2.1f);
+  play(3);
+  holdStick(0, 0);
+  play(1);
+  EXPECT_FALSE(cc->climbing);
+  EXPECT_GT(w->worldPosition().z, 4.5f) << "over the top and beyond";
+  EXPECT_FLOAT_EQ(w->worldPosition().y, 0) << "back down on the ground";
+  EXPECT_TRUE(cc->grounded());
+}
+
+TEST_F(Movement, ARiddenHorseIsStoppedByAWallButNotByItsRider) {
+  eng::GameObject* w = spawn("warrior_mounted.json");
+  eng::GameObject* horse = spawn("horse_brown.json", {1, 0, 0});
+  wall("Wall", {0, 0, 8}, {20, 3, 1});
+  engine.runFrames(1);
+  w->getComponent<kits::HorseRider>()->Mount();
+  ASSERT_TRUE(w->getComponent<kits::HorseRider>()->mounted());
+  holdStick(0, 1);
+  play(2);
+  // The horse's body reaches 1.2 m ahead of its centre; the wall's face is at z = 7.5.
+  EXPECT_NEAR(horse->worldPosition().z, 6.3f, 0.05f);
+  EXPECT_NEAR(w->worldPosition().z, horse->worldPosition().z, 1e-4f) << "the rider stays on";
+}
 
 TEST_F(Movement, TheStickWalksThePlayerToAPoint) {
   eng::GameObject* w = spawn("warrior_on_foot.json");

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "kits/character/health.h"
+#include "kits/character/motion.h"
 #include "kits/character/yaw.h"
 
 namespace kits {
@@ -39,18 +40,37 @@ void CharacterController::onUpdate() {
 
   float dt = engine().time().deltaTime;
   eng::GameObject* self = gameObject();
-  eng::Vec3 pos = self->worldPosition() + want * (moveSpeed * dt);
   if (want.length() > 0.01f) self->transform.localRotation.y = yawOf(want);
-  if (!grounded_) {
-    verticalSpeed_ -= gravity * dt;
-    pos.y += verticalSpeed_ * dt;
-    if (pos.y <= groundY_) {
-      pos.y = groundY_;
-      verticalSpeed_ = 0;
-      grounded_ = true;
-    }
+  eng::Vec3 step = want * (moveSpeed * (swimming ? swimSpeedFactor : 1) * dt);
+  eng::Vec3 made = moveBody(*self, step);
+  if (climbing) {
+    // On a wall there is no falling; pushing into it climbs it, and over its top the stick goes on.
+    verticalSpeed_ = 0;
+    grounded_ = true;
+    if (step.length() > 1e-5f && flat(made).length() < 0.5f * step.length()) moveBody(*self, {0, climbSpeed * dt, 0});
+    return;
   }
-  self->setWorldPosition(pos);
+  fall(dt);
+}
+
+void CharacterController::fall(float dt) {
+  eng::GameObject* self = gameObject();
+  float y = self->worldPosition().y;
+  // Standing on something above the ground (a wall climbed, a rock): off its edge, the fall starts.
+  if (grounded_ && y > groundY_ + 1e-3f && moveBody(*self, {0, -0.05f, 0}).y < -0.04f) grounded_ = false;
+  if (grounded_) return;
+  verticalSpeed_ -= gravity * dt;
+  float dy = verticalSpeed_ * dt;
+  y = self->worldPosition().y;
+  if (y + dy < groundY_) dy = groundY_ - y;
+  float made = moveBody(*self, {0, dy, 0}).y;
+  bool stopped = std::fabs(made - dy) > 1e-5f;
+  if (verticalSpeed_ <= 0 && (stopped || self->worldPosition().y <= groundY_ + 1e-5f)) {
+    grounded_ = true;
+    verticalSpeed_ = 0;
+  } else if (stopped) {
+    verticalSpeed_ = 0;  // the head met something
+  }
 }
 
 }  // namespace kits

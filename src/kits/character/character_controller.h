@@ -10,6 +10,8 @@ class CharacterController : public eng::Behaviour {
   float moveSpeed = 4;            // metres per second at full stick
   float jumpSpeed = 5;
   float gravity = 15;
+  float climbSpeed = 2;          // metres per second up a wall while climbing
+  float swimSpeedFactor = 0.6f;  // share of moveSpeed while swimming
   // Set by the follow camera: the stick pushes relative to this object's yaw.
   eng::Ref<eng::GameObject> cameraView;
 
@@ -23,11 +25,13 @@ class CharacterController : public eng::Behaviour {
   // The stick position that moves this character along worldDir (the stick turns with the view).
   eng::Vec3 stickFor(const eng::Vec3& worldDir) const;
 
-  // Climbing and swimming volumes set these; they do not change how the stand-in moves.
+  // Climbing and swimming volumes set these: climbing, the stick pushed against a wall climbs it;
+  // swimming is slower.
   bool climbing = false;
   bool swimming = false;
 
  private:
+  void fall(float dt);
   eng::Vec3 aiMove_;
   float groundY_ = 0;
   float verticalSpeed_ = 0;

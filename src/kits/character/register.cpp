@@ -52,6 +52,8 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("moveSpeed", &CharacterController::moveSpeed)
       .field("jumpSpeed", &CharacterController::jumpSpeed)
       .field("gravity", &CharacterController::gravity)
+      .field("climbSpeed", &CharacterController::climbSpeed)
+      .field("swimSpeedFactor", &CharacterController::swimSpeedFactor)
       .method("Jump", &CharacterController::Jump);
   reg.add<FollowCamera>("FollowCamera")
       .field("target", &FollowCamera::target)

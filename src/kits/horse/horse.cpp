@@ -7,6 +7,7 @@
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
+#include "kits/character/motion.h"
 #include "kits/character/yaw.h"
 
 namespace kits {
@@ -105,7 +106,7 @@ void HorseRider::onUpdate() {
     if (want.length() > 1) want = want.normalized();
     eng::GameObject* ho = h->gameObject();
     if (want.length() > 0.01f) {
-      ho->setWorldPosition(ho->worldPosition() + want * (h->speed * engine().time().deltaTime));
+      moveBody(*ho, want * (h->speed * engine().time().deltaTime), gameObject());
       ho->transform.localRotation.y = yawOf(want);
     }
   }

@@ -1,0 +1,105 @@
+// Axis-by-axis moves against the solid colliders near the way, each axis cut short by bisection.
+#include "kits/character/motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "kits/character/health.h"
+
+namespace kits {
+
+namespace {
+
+// The body stops this far into what it meets: the engine's overlap test still sees the contact,
+// so collision hooks fire, while the shrunk shape used for the move stays clear of it.
+constexpr float kSkin = 0.02f;
+constexpr int kBisections = 10;
+
+bool within(const eng::GameObject* o, const eng::GameObject* root) {
+  for (; root && o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+eng::Shape shrunk(eng::Shape s, float by) {
+  if (s.sphere) s.radius = std::max(0.0f, s.radius - by);
+  else s.half = {std::max(0.0f, s.half.x - by), std::max(0.0f, s.half.y - by), std::max(0.0f, s.half.z - by)};
+  return s;
+}
+
+void solidShapes(eng::GameObject& o, std::vector<eng::Shape>& out) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  for (auto& c : o.components())
+    if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && !col->isTrigger && col->isActiveAndEnabled())
+      out.push_back(shrunk(col->worldShape(), kSkin));
+  for (auto& ch : o.children()) solidShapes(*ch, out);
+}
+
+// A box around every shape at the start and at the end of the move.
+eng::Shape sweptBounds(const std::vector<eng::Shape>& shapes, const eng::Vec3& delta) {
+  eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const eng::Shape& s : shapes) {
+    eng::Vec3 h = s.sphere ? eng::Vec3{s.radius, s.radius, s.radius} : s.half;
+    for (const eng::Vec3& c : {s.center, s.center + delta}) {
+      lo = {std::min(lo.x, c.x - h.x), std::min(lo.y, c.y - h.y), std::min(lo.z, c.z - h.z)};
+      hi = {std::max(hi.x, c.x + h.x), std::max(hi.y, c.y + h.y), std::max(hi.z, c.z + h.z)};
+    }
+  }
+  return eng::Shape::ofBox((lo + hi) * 0.5f, (hi - lo) * 0.5f);
+}
+
+}  // namespace
+
+eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::GameObject* ignore) {
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) return {};
+  std::vector<eng::Shape> own;
+  solidShapes(body, own);
+  if (own.empty()) {
+    body.setWorldPosition(body.worldPosition() + delta);
+    return delta;
+  }
+  auto touches = [&](const eng::Shape& other, const eng::Vec3& offset, float deeper = 0) {
+    for (eng::Shape s : own) {
+      s.center += offset;
+      if (shrunk(s, deeper).overlaps(other)) return true;
+    }
+    return false;
+  };
+  std::vector<eng::Shape> walls;
+  for (eng::Collider* c : eng::overlapShape(body.engine(), sweptBounds(own, delta))) {
+    eng::GameObject* o = c->gameObject();
+    if (within(o, &body) || within(o, ignore)) continue;
+    if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;
+    eng::Shape s = c->worldShape();
+    // Only what the body is already well inside lets it go: a body that came to rest against a
+    // wall (within rounding of its skin) is still stopped by it.
+    if (!touches(s, {}, kSkin)) walls.push_back(s);
+  }
+  auto blocked = [&](const eng::Vec3& offset) {
+    for (const eng::Shape& w : walls)
+      if (touches(w, offset)) return true;
+    return false;
+  };
+  eng::Vec3 made;
+  const eng::Vec3 axes[] = {{delta.x, 0, 0}, {0, 0, delta.z}, {0, delta.y, 0}};
+  for (const eng::Vec3& step : axes) {
+    if (step.length() < 1e-7f) continue;
+    if (!blocked(made + step)) {
+      made += step;
+      continue;
+    }
+    float lo = 0, hi = 1;
+    for (int i = 0; i < kBisections; ++i) {
+      float mid = (lo + hi) / 2;
+      (blocked(made + step * mid) ? hi : lo) = mid;
+    }
+    made += step * lo;
+  }
+  body.setWorldPosition(body.worldPosition() + made);
+  return made;
+}
+
+}  // namespace kits
