@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,18 +33,36 @@ std::string holderOf(int fd) {
 
 }  // namespace
 
+bool syncFolder(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& dir,
                                                   std::string& error) {
+  // The profile is the player's own: the folder is made private to its user. A folder that is
+  // already there keeps the permissions its owner gave it.
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot create data folder " + quoted(dir) + ": " + ec.message();
+  std::filesystem::path folder = dir.has_filename() ? dir : dir.parent_path();  // "data/" is "data"
+  const std::filesystem::path parent = folder.has_parent_path() ? folder.parent_path() : std::filesystem::path(".");
+  std::filesystem::create_directories(parent, ec);
+  int made = ec ? 0 : ::mkdir(folder.c_str(), 0700) == 0 ? 0 : errno;
+  if (!ec && made == 0) {
+    // The new entry must survive a power cut along with what is written inside it.
+    syncFolder(parent);
+  } else if (ec || made != EEXIST || !std::filesystem::is_directory(folder, ec)) {
+    error = "cannot create data folder " + quoted(dir) + ": " + (ec ? ec.message() : std::strerror(made));
     return nullptr;
   }
   const std::filesystem::path lockFile = dir / "data.lock";
-  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link: one planted here would have the pid written over whatever it points at.
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    error = "cannot open lock file in data folder " + quoted(dir) + ": " + std::strerror(errno);
+    const char* why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    error = "cannot open lock file in data folder " + quoted(dir) + ": " + why;
     return nullptr;
   }
   int rc;

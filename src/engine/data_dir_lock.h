@@ -10,7 +10,7 @@ namespace eng {
 // open file, so the operating system drops it when the process dies, however it dies.
 class DataDirLock {
  public:
-  // Creates the folder if needed. Returns nullptr and fills `error` with a message naming the
+  // Creates the folder if needed (0700, and syncs its parent). Returns nullptr and fills `error` with a message naming the
   // folder when another process holds it, or when the folder or its lock file cannot be created or
   // opened.
   static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string& error);
@@ -26,5 +26,8 @@ class DataDirLock {
   std::filesystem::path dir_;
   int fd_;
 };
+
+// Flushes a folder's entries (a new or renamed file in it) to the disk; false when it cannot.
+bool syncFolder(const std::filesystem::path& dir);
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -13,15 +14,14 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/data_dir_lock.h"
+#include "engine/prefs_store_files.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Marks the file as ours, so that a foreign database that happens to have a "prefs" table with the
-// same columns is still not taken for the store.
-constexpr int kApplicationId = 0x57505246;
 
 // Stored verbatim in the schema table; the check at open compares against it, so any change here
 // needs a migration of existing files.
@@ -52,12 +52,6 @@ bool isDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string columnText(sqlite3_stmt* stmt, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  if (!text) return {};
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
-}
-
 std::string floatText(float value) {
   if (std::isnan(value)) return "nan";
   char buf[64];
@@ -71,46 +65,23 @@ float columnFloat(sqlite3_stmt* stmt, int col) {
   return static_cast<float>(sqlite3_column_double(stmt, col));
 }
 
-std::string utcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-// Renames without ever replacing an existing file; returns 0 or an errno value.
-int renameNoReplace(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-#endif
-  // The data folder is locked by this process, so nothing else creates names here meanwhile.
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-fs::path withSuffix(const fs::path& p, const char* suffix) {
-  fs::path out = p;
-  out += suffix;
-  return out;
-}
-
 }  // namespace
+
+using namespace prefs_files;
 
 PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
   std::string why;
+  fs::path aside;
   for (int attempt = 0; attempt < 2; ++attempt) {
     why.clear();
     Check check = checkFile(why);
     if (check == Check::Good && prepareSchema(why) && prepareStatements(why)) {
       persistent_ = true;
+      if (!aside.empty()) salvage(aside);
       return;
     }
     closeDb();
-    if (check != Check::Damaged || attempt > 0 || !moveAside(why)) break;
+    if (check != Check::Damaged || attempt > 0 || !moveAside(why, aside)) break;
   }
   log_.error("prefs: cannot use store " + file_.string() + " (" + why +
              "); settings are kept in memory for this run only");
@@ -131,14 +102,24 @@ void PrefsStore::closeDb() {
 PrefsStore::Check PrefsStore::checkFile(std::string& why) {
   std::error_code ec;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-  auto status = fs::status(file_, ec);
+  // A link is not the store either: writes through it would land wherever it points.
+  auto status = fs::symlink_status(file_, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    why = "not a regular file";
+    why = fs::is_symlink(status) ? "a symbolic link" : "not a regular file";
     return Check::Damaged;
   }
+  keepWalAtRisk();
+  // Made here rather than by SQLite, so that it is private to its user; its journals take its mode.
+  if (!fs::exists(status)) {
+    int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      if (file_.has_parent_path()) syncFolder(file_.parent_path());
+    }
+  }
 
-  int rc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return Check::Unusable;
@@ -190,8 +171,16 @@ PrefsStore::Check PrefsStore::checkFile(std::string& why) {
 
   // An empty database is what a first run, or a run killed while creating the file, leaves.
   if (objects == 0 && (appId == 0 || appId == kApplicationId)) return Check::Good;
-  if (objects == 1 && ourTable && appId == kApplicationId) return Check::Good;
-  why = "not a preferences store: unexpected tables or application id";
+  if (objects != 1 || !ourTable || appId != kApplicationId) {
+    why = "not a preferences store: unexpected tables or application id";
+    return Check::Damaged;
+  }
+  // The table's own check stops such rows being written, but not a tool that turned it off.
+  long long wrong = 0;
+  std::string count = std::string("SELECT count(*) FROM prefs WHERE NOT (") + kValidRow + ")";
+  if (!query(count.c_str(), [&](sqlite3_stmt* s) { wrong = sqlite3_column_int64(s, 0); })) return failed;
+  if (wrong == 0) return Check::Good;
+  why = std::to_string(wrong) + " value(s) of the wrong type";
   return Check::Damaged;
 }
 
@@ -233,13 +222,12 @@ bool PrefsStore::prepareStatements(std::string& why) {
   return true;
 }
 
-bool PrefsStore::moveAside(const std::string& why) {
+bool PrefsStore::moveAside(const std::string& why, fs::path& aside) {
   static constexpr const char* kSidecars[] = {"-wal", "-journal"};
   const std::string base = file_.string() + ".damaged-" + utcStamp();
   std::error_code ec;
   auto taken = [&](const fs::path& p) { return fs::exists(fs::symlink_status(p, ec)); };
 
-  fs::path aside;
   int err = EEXIST;
   for (int n = 1; err == EEXIST && n < 10000; ++n) {
     aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
@@ -250,20 +238,29 @@ bool PrefsStore::moveAside(const std::string& why) {
   if (err != 0) {
     log_.error("prefs: store file " + file_.string() + " is unusable (" + why +
                ") and could not be moved aside: " + std::generic_category().message(err));
+    aside.clear();
     return false;
   }
 
+  // A journal left behind would be replayed into the new store, and one deleted may hold the last
+  // writes: it goes with the file, or the store stays in memory rather than lose or mix it.
+  bool journalsMoved = true;
   for (const char* suffix : kSidecars) {
     fs::path from = withSuffix(file_, suffix);
     if (!taken(from)) continue;
-    // A journal left behind would be replayed into the new store, so it goes one way or another.
-    if (renameNoReplace(from, withSuffix(aside, suffix)) != 0) fs::remove(from, ec);
+    if (int e = renameNoReplace(from, withSuffix(aside, suffix)); e != 0) {
+      log_.error("prefs: could not move " + from.string() + " beside " + aside.string() + ": " +
+                 std::generic_category().message(e));
+      journalsMoved = false;
+    }
   }
   fs::remove(withSuffix(file_, "-shm"), ec);
+  // The renames must survive a power cut, or the old file could come back as the store.
+  if (file_.has_parent_path()) syncFolder(file_.parent_path());
 
   log_.error("prefs: store file " + file_.string() + " is damaged or not ours (" + why +
-             "); moved it to " + aside.string() + " and started an empty store");
-  return true;
+             "); moved it to " + aside.string() + " and started a new store");
+  return journalsMoved;
 }
 
 void PrefsStore::openInMemory() {

@@ -14,11 +14,15 @@ namespace eng {
 
 class PrefsStore {
  public:
-  // Opens or creates the store file at `file` (the game uses dataDir/"prefs.db").
-  // A damaged or foreign file there is renamed aside to a name that overwrites nothing
-  // (prefs.db.damaged-<timestamp>[-n]), the rename is logged as an error naming both paths, and the
-  // store starts empty. If no file can be opened at all the store lives in memory for this run.
-  // Never throws for a bad file.
+  // Opens or creates the store file at `file` (the game uses dataDir/"prefs.db"; a new one is
+  // private to its user, and a link there is never followed).
+  // A damaged or foreign file there, or one holding a value of the wrong type, is renamed aside
+  // with its write-ahead log to a name that overwrites nothing (prefs.db.damaged-<timestamp>[-n]),
+  // the rename is logged as an error naming both paths, and the folder is synced. Every readable
+  // value of our own damaged store is copied into the new one; each value dropped is logged. A
+  // write-ahead log with no store beside it, or one that would lose commits, is kept beside it
+  // (prefs.db-wal.stray-... / .damaged-...). If no file can be opened at all the store lives in
+  // memory for this run. Never throws for a bad file.
   PrefsStore(std::filesystem::path file, Log& log);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -48,7 +52,9 @@ class PrefsStore {
   Check checkFile(std::string& why);
   bool prepareSchema(std::string& why);
   bool prepareStatements(std::string& why);
-  bool moveAside(const std::string& why);
+  bool moveAside(const std::string& why, std::filesystem::path& aside);
+  void keepWalAtRisk();                                // prefs_store_recovery.cpp
+  void salvage(const std::filesystem::path& aside);   // prefs_store_recovery.cpp
   void openInMemory();
   void closeDb();
 

@@ -346,6 +346,7 @@ TEST_F(PrefsStoreTest, FailedWriteIsLoggedNotThrownAndLeavesTheStoreSound) {
 struct DamageCase {
   const char* name;
   void (*make)(const fs::path& file);
+  bool ours = false;  // what can still be read of our own store is kept (see test_prefs_recovery)
 };
 
 const DamageCase kDamageCases[] = {
@@ -372,10 +373,11 @@ const DamageCase kDamageCases[] = {
            store.setString("k" + std::to_string(i), std::string(1000, 'v'));
        }
        fs::resize_file(f, fs::file_size(f) / 2);
-     }},
+     },
+     true},
 };
 
-TEST_F(PrefsStoreTest, DamagedOrForeignFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
+TEST_F(PrefsStoreTest, DamagedOrForeignFileIsMovedAsideIntactAndNoneOfAForeignFileIsTaken) {
   int n = 0;
   for (const auto& c : kDamageCases) {
     SCOPED_TRACE(c.name);
@@ -395,7 +397,9 @@ TEST_F(PrefsStoreTest, DamagedOrForeignFileIsMovedAsideIntactAndTheStoreStartsEm
       EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
       EXPECT_NE(errors[0].find(moved[0].string()), std::string::npos) << errors[0];
       EXPECT_TRUE(store.persistent());
-      EXPECT_TRUE(store.dump().empty());
+      if (!c.ours) {
+        EXPECT_TRUE(store.dump().empty());
+      }
       store.setString("name", "fresh");
     }
     log.clear();
@@ -508,6 +512,23 @@ TEST_F(DataDirLockTest, SecondHolderIsRefusedAcrossProcessesUntilReleased) {
   other = acquireInChild(data);
   EXPECT_TRUE(other.acquired) << other.error;
   EXPECT_NE(DataDirLock::acquire(data, error), nullptr) << error;
+}
+
+TEST_F(DataDirLockTest, NewFolderIsPrivateAndAPlantedLinkIsNeverFollowed) {
+  const fs::path data = dir_ / "new" / "profile";
+  std::string error;
+  ASSERT_NE(DataDirLock::acquire(data, error), nullptr) << error;
+  EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(data / "data.lock").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  const fs::path planted = dir_ / "planted";
+  fs::create_directories(planted);
+  writeBytes(dir_ / "precious", "keep me");
+  fs::create_symlink(dir_ / "precious", planted / "data.lock");
+  EXPECT_EQ(DataDirLock::acquire(planted, error), nullptr);
+  EXPECT_NE(error.find(planted.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(readBytes(dir_ / "precious"), "keep me");
 }
 
 TEST_F(DataDirLockTest, FolderThatCannotBeCreatedIsNamedInTheError) {
