@@ -32,6 +32,11 @@ bool AudioSource::isPlaying() const {
   return looping_ || engine().time().time < playingUntil_;
 }
 
+void playClipAtPoint(Engine& engine, const AudioClip& clip, const Vec3&) {
+  if (!clip.valid()) return;
+  engine.audio().add({clip.name, "", true, engine.time().time});
+}
+
 void Animator::SetBool(const std::string& name, bool v) {
   for (auto& [n, b] : bools_)
     if (n == name) { b = v; return; }

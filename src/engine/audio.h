@@ -45,6 +45,9 @@ class AudioSource : public Behaviour {
   bool looping_ = false;
 };
 
+// A one-shot clip played at a world position, with no source of its own.
+void playClipAtPoint(Engine& engine, const AudioClip& clip, const Vec3& position);
+
 // Animation controller stand-in: records the triggers and flags the game sets.
 class Animator : public Behaviour {
  public:

@@ -16,7 +16,10 @@
 
 namespace kits { class MinimapMap; }
 
-namespace game { class InfoDialoge; }
+namespace game {
+class InfoDialoge;
+class SenstivitySettings;
+}  // namespace game
 
 namespace game {
 
@@ -61,6 +64,7 @@ class GameStateManager : public eng::Behaviour {
   eng::Ref<eng::GameObject> gamePauseScreen;
   bool timeCheck = false;
   eng::Ref<eng::Toggle> ambientSound, ambientMusic;
+  eng::Ref<SenstivitySettings> sensitivity;
   eng::Ref<eng::GameObject> levelCompletedScreen, gameRateScreen;
   int levelCash = 0;
   int cashForCurrentLevel = 0;

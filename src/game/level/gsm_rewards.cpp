@@ -5,33 +5,19 @@
 #include "game/menus/info_dialoge.h"
 #include "game/profile/prefs_manager.h"
 #include "game/services/ads_manager.h"
-#include "sdk/ads/video_network_b.h"
+#include "game/services/rewarded_video.h"
 
 namespace game {
 
 void GameStateManager::DoubleRewardVideo() {
-  AdsManager* ads = AdsManager::instance.get();
-  if (ads && ads->isNetworkARewardedVideoLoaded) {
-    ads->ShowNetworkARewardedVideo(RewardPurpose::doubleReward);
-  } else if (ads && sdk::VideoNetworkB::IsReady()) {
-    ads->ShowNetworkBRewardedVideoForDoubleReward();
-  } else if (ads && ads->IsNetworkCRewardedVideoLoaded()) {
-    ads->ShowNetworkCRewardedVideo(RewardPurpose::doubleReward);
-  } else if (infoDialoge) {
+  if (!ShowRewardedVideo(RewardPurpose::doubleReward) && infoDialoge)
     infoDialoge->ShowInformation("Video Failed to load", doubleReward.get());
-  }
 }
 
 // Network A is never tried here; the level is skipped only once the video's reward arrives.
 void GameStateManager::SkipLevelWatchVideo() {
-  AdsManager* ads = AdsManager::instance.get();
-  if (ads && sdk::VideoNetworkB::IsReady()) {
-    ads->ShowNetworkBRewardedVideoForSkipLevel();
-  } else if (ads && ads->IsNetworkCRewardedVideoLoaded()) {
-    ads->ShowNetworkCRewardedVideo(RewardPurpose::skipLevel);
-  } else if (infoDialoge) {
+  if (!ShowRewardedVideo(RewardPurpose::skipLevel, FirstNetwork::B) && infoDialoge)
     infoDialoge->ShowInformation("Rewarded video can not loaded", skipLevel.get());
-  }
 }
 
 void GameStateManager::CheckRewardFlags() {

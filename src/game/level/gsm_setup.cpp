@@ -6,6 +6,7 @@
 #include "game/level/shown.h"
 #include "game/level/level_manager.h"
 #include "game/level/tables.h"
+#include "game/menus/settings.h"
 #include "game/profile/prefs_manager.h"
 #include "kits/character/follow_camera.h"
 #include "kits/minimap/minimap.h"
@@ -27,6 +28,7 @@ void GameStateManager::onEnable() {
 void GameStateManager::InitializeSettings() {
   if (ambientSound) ambientSound->setIsOn(PrefsManager::GetAmbientSound() == 3);
   if (ambientMusic) ambientMusic->setIsOn(PrefsManager::GetAmbientMusic() == 3);
+  if (sensitivity) sensitivity->Init();
   TurnSound();
   TurnMusic();
 }

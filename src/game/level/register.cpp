@@ -13,6 +13,7 @@
 #include "game/level/level_objective.h"
 #include "game/level/minimap_activator.h"
 #include "game/menus/info_dialoge.h"
+#include "game/menus/settings.h"
 #include "kits/character/character_ai.h"
 #include "kits/minimap/minimap.h"
 #include "kits/typing/type_text.h"
@@ -43,6 +44,7 @@ void registerController(eng::TypeRegistry& reg) {
       .field("gamePauseScreen", &G::gamePauseScreen)
       .field("ambientSound", &G::ambientSound)
       .field("ambientMusic", &G::ambientMusic)
+      .field("sensitivity", &G::sensitivity)
       .field("levelCompletedScreen", &G::levelCompletedScreen)
       .field("gameRateScreen", &G::gameRateScreen)
       .field("currentEarnedCash", &G::currentEarnedCash)

@@ -2,8 +2,14 @@
 #include "game/menus/register.h"
 
 #include "engine/fields.h"
+#include "game/menus/character_selection.h"
 #include "game/menus/info_dialoge.h"
+#include "game/menus/level_select.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/presentation.h"
+#include "game/menus/settings.h"
 #include "game/menus/splash.h"
+#include "game/menus/top_bar.h"
 
 namespace game {
 
@@ -23,6 +29,12 @@ void registerMenuTypes(eng::TypeRegistry& reg) {
       .field("loadingRadial", &Splash::loadingRadial)
       .field("loadingText", &Splash::loadingText)
       .method("ContinueLoading", &Splash::ContinueLoading);
+  registerTopBarTypes(reg);
+  registerSettingsTypes(reg);
+  registerMainMenuTypes(reg);
+  registerCharacterSelectionTypes(reg);
+  registerLevelSelectTypes(reg);
+  registerPresentationTypes(reg);
 }
 
 }  // namespace game

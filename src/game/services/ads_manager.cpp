@@ -9,6 +9,7 @@
 #include "engine/fields.h"
 #include "game/level/game_state_manager.h"
 #include "game/profile/prefs_manager.h"
+#include "game/services/rewarded_video.h"
 #include "sdk/ads/video_network_d.h"
 
 namespace game {
@@ -49,24 +50,14 @@ bool parseAmount(const std::string& field, double& out) {
 }
 
 // Where network B's results go. The level controller is reached through its instance; the menu
-// screens are found by their registered type names as the first active one in the loaded scenes,
-// so this is the one place that knows them. A screen that is not there drops the result.
+// screens through the typed table they register with (RewardScreens). A screen that is not there
+// drops the result.
 void toLevelController(eng::Engine& engine, void (GameStateManager::*operation)()) {
   if (GameStateManager* gsm = GameStateManager::instance.get()) {
     (gsm->*operation)();
     return;
   }
   engine.log().warning("AdsManager: no level controller in the scene; the video result is dropped");
-}
-
-void toMenuScreen(eng::Engine& engine, const char* screenType, const char* operation) {
-  eng::Component* screen = engine.findFirstByType(screenType);
-  if (!screen) {
-    engine.log().warning(std::string("AdsManager: no ") + screenType + " in the scene; the video result is dropped");
-    return;
-  }
-  std::string why;
-  if (!engine.callMethod(*screen, operation, eng::Value::none(), &why)) engine.log().error("AdsManager: " + why);
 }
 
 }  // namespace
@@ -235,20 +226,20 @@ void AdsManager::AdCallbackhandlerForDoubleReward(ShowResult result) {
 }
 
 void AdsManager::AdCallbackhandlerForCharacterSelectCoins(ShowResult result) {
-  if (result != ShowResult::Finished) return toMenuScreen(engine(), "CharacterSelection", "NoCharacterSelectionReward");
-  toMenuScreen(engine(), "CharacterSelection", "YesCharacterSelectionReward");
+  if (result != ShowResult::Finished) return RewardScreens::deliver(engine(), RewardPurpose::characterSelectionReward, false);
+  RewardScreens::deliver(engine(), RewardPurpose::characterSelectionReward, true);
   Log("Character Select Handler");
 }
 
 void AdsManager::AdCallbackhandlerForMainMenu(ShowResult result) {
-  if (result != ShowResult::Finished) return toMenuScreen(engine(), "MainMenu", "NoMainMenuReward");
-  toMenuScreen(engine(), "MainMenu", "YesMainMenuReward");
+  if (result != ShowResult::Finished) return RewardScreens::deliver(engine(), RewardPurpose::mainMenuReward, false);
+  RewardScreens::deliver(engine(), RewardPurpose::mainMenuReward, true);
   Log("Main Menu Handler");
 }
 
 void AdsManager::AdCallbackhandlerForLevelSelection(ShowResult result) {
-  if (result != ShowResult::Finished) return toMenuScreen(engine(), "LevelSelect", "NoLevelSelectReward");
-  toMenuScreen(engine(), "LevelSelect", "YesLevelSelectReward");
+  if (result != ShowResult::Finished) return RewardScreens::deliver(engine(), RewardPurpose::levelSelectionReward, false);
+  RewardScreens::deliver(engine(), RewardPurpose::levelSelectionReward, true);
   Log("Level Selection Handler");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/prefs_store.h"
 #include "game/profile/prefs_manager.h"
 #include "game/services/ads_manager.h"
+#include "game/services/rewarded_video.h"
 #include "sdk/ads/ad_inventory.h"
 #include "sdk/ads/video_network_d.h"
 #include "sdk/register.h"
@@ -28,7 +30,7 @@ using sdk::AdInventory;
 using sdk::Network;
 using sdk::VideoEnd;
 
-// A menu screen as network B's result handlers find it: by registered name, bindable operations.
+// A menu screen as network B's result handlers find it: through the typed table of waiting screens.
 struct FakeScreen : eng::Behaviour {
   std::vector<std::string> calls;
   void Yes() { calls.push_back("yes"); }
@@ -49,15 +51,16 @@ class AdsManagerTest : public ::testing::Test {
     auto& reg = engine_->types();
     sdk::registerSdkTypes(reg);
     game::registerAdsManagerType(reg);
-    reg.add<FakeMainMenu>("MainMenu").method("YesMainMenuReward", &FakeScreen::Yes).method("NoMainMenuReward", &FakeScreen::No);
-    reg.add<FakeLevelSelect>("LevelSelect")
-        .method("YesLevelSelectReward", &FakeScreen::Yes).method("NoLevelSelectReward", &FakeScreen::No);
-    reg.add<FakeCharacterSelection>("CharacterSelection")
-        .method("YesCharacterSelectionReward", &FakeScreen::Yes).method("NoCharacterSelectionReward", &FakeScreen::No);
+    game::RewardScreens::add<FakeMainMenu>(game::RewardPurpose::mainMenuReward, &FakeMainMenu::Yes, &FakeMainMenu::No);
+    game::RewardScreens::add<FakeLevelSelect>(game::RewardPurpose::levelSelectionReward, &FakeLevelSelect::Yes,
+                                              &FakeLevelSelect::No);
+    game::RewardScreens::add<FakeCharacterSelection>(game::RewardPurpose::characterSelectionReward,
+                                                     &FakeCharacterSelection::Yes, &FakeCharacterSelection::No);
     engine_->setPrefs(std::make_unique<eng::PrefsStore>(dir_ / "prefs.db", engine_->log()));
     engine_->createScene("Menus");
   }
   void TearDown() override {
+    game::RewardScreens::clear();
     engine_.reset();
     fs::remove_all(dir_);
   }
@@ -280,18 +283,22 @@ TEST_F(AdsManagerTest, NetworkBResultsReachTheMenuScreens) {
   struct Case {
     void (AdsManager::*show)();
     const char* screen;
+    int purpose;
     const char* finishedLine;
-  } cases[] = {{&AdsManager::ShowNetworkBRewardedVideoForMainMenu, "MainMenu", "Main Menu Handler"},
-               {&AdsManager::ShowNetworkBRewardedVideoForLevelSelection, "LevelSelect", "Level Selection Handler"},
-               {&AdsManager::ShowNetworkBRewardedVideoForCharacterSelectCoins, "CharacterSelection",
-                "Character Select Handler"}};
+    std::function<FakeScreen*(eng::GameObject*)> make;
+  } cases[] = {{&AdsManager::ShowNetworkBRewardedVideoForMainMenu, "MainMenu", 5, "Main Menu Handler",
+                [](eng::GameObject* o) -> FakeScreen* { return o->addComponent<FakeMainMenu>(); }},
+               {&AdsManager::ShowNetworkBRewardedVideoForLevelSelection, "LevelSelect", 6, "Level Selection Handler",
+                [](eng::GameObject* o) -> FakeScreen* { return o->addComponent<FakeLevelSelect>(); }},
+               {&AdsManager::ShowNetworkBRewardedVideoForCharacterSelectCoins, "CharacterSelection", 4,
+                "Character Select Handler",
+                [](eng::GameObject* o) -> FakeScreen* { return o->addComponent<FakeCharacterSelection>(); }}};
   AdsManager& m = made(AdMode::LiveMode);
   frames(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     eng::GameObject* o = engine_->createObject(c.screen);
-    auto* screen = static_cast<FakeScreen*>(static_cast<eng::Behaviour*>(
-        o->attach(engine_->types().find(c.screen)->makeComponent())));
+    FakeScreen* screen = c.make(o);
     for (VideoEnd end : {VideoEnd::Skipped, VideoEnd::Failed}) {
       inv().setNextEnd(end);
       (m.*c.show)();
@@ -306,7 +313,7 @@ TEST_F(AdsManagerTest, NetworkBResultsReachTheMenuScreens) {
     engine_->destroy(o);
     (m.*c.show)();
     playOut();
-    EXPECT_TRUE(logged(std::string("no ") + c.screen + " in the scene"));
+    EXPECT_TRUE(logged("no screen waits for purpose " + std::to_string(c.purpose)));
   }
   EXPECT_FALSE(anyFlag(m));
 }

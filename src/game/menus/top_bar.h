@@ -1,0 +1,57 @@
+// The menu screens' top bar (cash and name), timed tutorial pages, the blanked tips text and the
+// show/hide button target.
+#pragma once
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
+
+namespace game {
+
+class TopBarScript : public eng::Behaviour {
+ public:
+  eng::Ref<eng::Text> nameText;
+  eng::Ref<eng::Text> cashText;
+
+  void onEnable() override { Initialization(); }
+  // Shows what the profile holds now; the screens call it whenever cash or name change.
+  void Initialization();
+  // Every active top bar in the loaded scenes, after a new name.
+  static void RefreshAll(eng::Engine& engine);
+};
+
+enum class WhichTutorial { MainMenu = 0, WeaponSelection = 1, LevelSelection = 2, GamePlay = 3 };
+
+class Tutorial : public eng::Behaviour {
+ public:
+  std::vector<eng::Ref<eng::GameObject>> tutorials;
+  float waitForNextTut = 2;
+  WhichTutorial type = WhichTutorial::MainMenu;
+
+  void onEnable() override;
+  void ShowTutorial(int index);
+  eng::Routine StartTutorial();
+};
+
+class Tips : public eng::Behaviour {
+ public:
+  eng::Ref<eng::Text> text;
+  std::vector<std::string> tips;  // nothing reads it
+
+  void onEnable() override { ShowTip(); }
+  void ShowTip();
+};
+
+class OnOffManager : public eng::Behaviour {
+ public:
+  eng::Ref<eng::AudioSource> buttonAudioSource;
+
+  void SetFasle(eng::GameObject* g);
+  void SetActive(eng::GameObject* g);
+};
+
+void registerTopBarTypes(eng::TypeRegistry& reg);
+
+}  // namespace game
