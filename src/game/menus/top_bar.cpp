@@ -76,7 +76,8 @@ void registerTopBarTypes(eng::TypeRegistry& reg) {
   reg.add<Tutorial>("Tutorial")
       .field("tutorials", &Tutorial::tutorials)
       .field("waitForNextTut", &Tutorial::waitForNextTut)
-      .field("type", &Tutorial::type)
+      // "type" names the component itself in scene files.
+      .field("tutorialType", &Tutorial::type)
       .method("ShowTutorial", &Tutorial::ShowTutorial);
   reg.add<Tips>("Tips").field("tips", &Tips::tips).method("ShowTip", &Tips::ShowTip);
   reg.add<OnOffManager>("OnOffManager")

@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Menus.json, the menu scene.
+
+Every screen of the front end sits on one canvas: main menu, top bar, name panel, rate dialog,
+privacy panel, level selection, sniper screen, settings, tutorials and the message box. The level
+buttons, sniper models and skin buttons are generated. Run it after changing this file, and commit
+both.
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+
+LEVELS, PER_PAGE = 20, 5
+SNIPERS = ["Falcon", "Viper", "Hawk", "Ghost", "Titan"]
+SKINS = [("Desert", (0.76, 0.6, 0.38, 1)), ("Forest", (0.25, 0.45, 0.22, 1)), ("Night", (0.2, 0.22, 0.35, 1))]
+ORANGE, BLUE, GREY, DARK = (0.85, 0.55, 0.1, 1), (0.2, 0.45, 0.8, 1), (0.3, 0.32, 0.38, 1), (0.06, 0.07, 0.1, 0.96)
+AGREEMENT = ("We store your progress, name and settings on this device only. Rewarded videos come from "
+             "advertising partners, who may use a device identifier to choose and count them. Nothing "
+             "else leaves the device.")
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+
+ids = Ids()
+NAMES = ["ButtonAudio", "Music", "Switch", "QuietSwitch", "MainMenu", "ExitButton", "TopBar", "NameText",
+         "CashText", "Settings", "SoundToggle", "MusicToggle", "ColourToggle", "LowToggle", "MidToggle",
+         "HighToggle", "QualityOverlay", "Sensitivity", "SensitivitySlider", "NamePanel", "Prompt", "NameInput",
+         "Placeholder", "OkButton", "Required", "RateDialog", "LikePage", "RatePage", "PrivacyPanel",
+         "PrivacyText", "LevelSelection", "SelectButton", "MapText", "Objective", "MissionText",
+         "ObjectiveText", "ExpText", "RewardText", "Loading", "LoadingRadial", "LoadingText", "SniperScreen",
+         "PreviewPoint", "Gesture", "SelectSniper", "Damage", "Accuracy", "Range", "Ammo", "NeedCash",
+         "InfoDialoge"]
+I = {n: ids.take() for n in NAMES}
+
+
+def obj(name, rect=None, children=None, comps=None, active=True, oid=None, **extra):
+    o = {"id": oid or ids.take(), "name": name}
+    if not active:
+        o["active"] = False
+    if rect:
+        o["rect"] = rect
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def call(target, typ, method, arg=None):
+    b = {"target": I[target] if isinstance(target, str) else target, "type": typ, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def ref(name):
+    return {"object": I[name]}
+
+
+# What a button does, as bindings. Handlers that play no click of their own get the click first.
+def click():
+    return call("ButtonAudio", "AudioSource", "Play")
+
+
+def show(name):
+    return call("Switch", "OnOffManager", "SetActive", ref(name))
+
+
+def hide(name):
+    return call("Switch", "OnOffManager", "SetFasle", ref(name))
+
+
+def quietly_show(name):
+    return call("QuietSwitch", "OnOffManager", "SetActive", ref(name))
+
+
+def quietly_hide(name):
+    return call("QuietSwitch", "OnOffManager", "SetFasle", ref(name))
+
+
+def switch_to(shown, hidden):
+    return [show(shown), quietly_hide(hidden)]
+
+
+def text(name, rect, value="", size=28, active=True, oid=None, left=False, color=None):
+    t = {"type": "Text", "text": value, "fontSize": size}
+    if left:
+        t["alignCenter"] = False
+    if color:
+        t["color"] = list(color)
+    return obj(name, rect, comps=[t], active=active, oid=oid)
+
+
+def button(name, rect, label, bindings, color=ORANGE, oid=None, active=True, size=26, children=()):
+    return obj(name, rect, active=active, oid=oid,
+               comps=[{"type": "Image", "color": list(color)}, {"type": "Button", "onClick": list(bindings)}],
+               children=[text("Label", [0, 0, rect[2], rect[3]], label, size)] + list(children))
+
+
+def panel(name, rect, children, active=False, oid=None, color=DARK, comps=()):
+    return obj(name, rect, children, comps=[{"type": "Image", "color": list(color)}] + list(comps),
+               active=active, oid=oid)
+
+
+def toggle(name, rect, label, bindings, oid):
+    return obj(name, rect, oid=oid, comps=[
+        {"type": "Image", "color": list(GREY)}, {"type": "Toggle", "isOn": False, "onValueChanged": bindings}],
+        children=[text("Label", [40, 0, rect[2] - 40, rect[3]], label, 24, left=True)])
+
+
+def main_menu():
+    mm = {"type": "MainMenu", "buttonAudioSource": I["ButtonAudio"], "mainMenuScreen": I["MainMenu"],
+          "levelSelection": I["LevelSelection"], "topBar": I["TopBar"], "settings": I["Settings"],
+          "exitButton": I["ExitButton"], "infoDialoge": I["InfoDialoge"], "storeScheme": "https",
+          "storeHost": "apps.example.com", "developerName": "Warrior Games",
+          "socialPage": "https://social.example.com/warriorgame"}
+    col = [490, 150, 300, 64]
+
+    def at(row, x=490, w=300):
+        return [x, 150 + row * 76, w, 64]
+    return panel("MainMenu", [0, 0, 1280, 720], active=True, oid=I["MainMenu"], color=(0.08, 0.1, 0.14, 1),
+                 comps=[mm], children=[
+        text("Title", [340, 60, 600, 80], "WARRIOR", 64, color=ORANGE),
+        button("PlayButton", at(0), "Play", switch_to("LevelSelection", "MainMenu"), size=32),
+        button("SnipersButton", at(1), "Snipers", [
+            call("SniperScreen", "CharacterSelection", "TakeMyReference", ref("MainMenu")),
+            show("SniperScreen"), call("MainMenu", "MainMenu", "CharacterSelection")]),
+        button("SettingsButton", at(2), "Settings", [show("Settings")]),
+        button("FreeCoinsButton", at(3), "Free coins", [call("MainMenu", "MainMenu", "GetFreeCoins")], color=BLUE,
+               children=[obj("Badge", [230, 6, 60, 24], comps=[
+                   {"type": "Text", "text": "FREE", "fontSize": 18, "color": [1, 0.9, 0.2, 1]},
+                   {"type": "Blink"}])]),
+        button("QuitButton", at(4), "Quit", [call("MainMenu", "MainMenu", "Exit")], color=(0.6, 0.15, 0.12, 1),
+               oid=I["ExitButton"]),
+        button("RateButton", [40, 620, 180, 60], "Rate us", [show("RateDialog")], color=GREY, size=22),
+        button("MoreGamesButton", [240, 620, 180, 60], "More games", [call("MainMenu", "MainMenu", "MoreGames")],
+               color=GREY, size=22),
+        button("SocialButton", [440, 620, 180, 60], "Follow us", [call("MainMenu", "MainMenu", "OpenSocialPage")],
+               color=GREY, size=22),
+        button("PrivacyButton", [1060, 620, 180, 60], "Privacy", [show("PrivacyPanel")], color=GREY, size=22),
+        tutorial("MainMenuTutorial", 0, [
+            ("Tap Play to choose a mission", [800, 160, 420, 50]),
+            ("Snipers: pick your gear and skin", [800, 236, 420, 50]),
+            ("Watch a video for 100 free coins", [800, 388, 420, 50])]),
+    ])
+
+
+def tutorial(name, kind, pages):
+    return obj(name, [0, 0, 1280, 720], comps=[
+        {"type": "Tutorial", "tutorials": [], "waitForNextTut": 2.5, "tutorialType": kind}],
+        children=[text(f"Page{i + 1}", rect, "<  " + msg, 24, color=(1, 0.9, 0.3, 1), left=True)
+                  for i, (msg, rect) in enumerate(pages)])
+
+
+def link_tutorial(t):
+    t["components"][0]["tutorials"] = [c["id"] for c in t["children"]]
+    return t
+
+
+def top_bar():
+    return obj("TopBar", [0, 0, 1280, 56], oid=I["TopBar"], comps=[
+        {"type": "Image", "color": [0, 0, 0, 0.55]},
+        {"type": "TopBarScript", "nameText": I["NameText"], "cashText": I["CashText"]}], children=[
+        text("NameLabel", [20, 8, 90, 40], "Name:", 22, left=True),
+        text("NameText", [110, 8, 400, 40], "", 24, left=True, oid=I["NameText"]),
+        text("CashLabel", [1000, 8, 90, 40], "Coins:", 22, left=True),
+        text("CashText", [1090, 8, 170, 40], "0", 26, left=True, oid=I["CashText"], color=(1, 0.85, 0.2, 1)),
+    ])
+
+
+def level_button(i):
+    page_i = i % PER_PAGE
+    return obj(f"Level{i + 1}", [40 + page_i * 140, 0, 120, 120], comps=[
+        {"type": "Image", "sprite": "level_default", "color": list(GREY)},
+        {"type": "Button", "onClick": [call("LevelSelection", "LevelSelect", "LoadLevel", i)]}],
+        children=[text("Number", [0, 0, 120, 120], str(i + 1), 40),
+                  panel("Lock", [0, 0, 120, 120], [text("Label", [0, 40, 120, 40], "locked", 20)],
+                        color=(0, 0, 0, 0.7))])
+
+
+def level_selection():
+    buttons = [level_button(i) for i in range(LEVELS)]
+    pages = [obj(f"Page{p + 1}", [70, 170, 740, 120], active=p == 0,
+                 children=buttons[p * PER_PAGE:(p + 1) * PER_PAGE]) for p in range(LEVELS // PER_PAGE)]
+    ls = {"type": "LevelSelect", "levelSelectionScreen": I["LevelSelection"], "selectButton": I["SelectButton"],
+          "gearSelection": I["SniperScreen"], "lvlObjective": I["Objective"], "levelsPage": [p["id"] for p in pages],
+          "levelsOfStoryOne": [b["id"] for b in buttons], "selectedImg": "level_selected",
+          "defaultImg": "level_default", "mapText": I["MapText"], "topBar": I["TopBar"],
+          "buttonAudioSource": I["ButtonAudio"], "Loading": I["Loading"], "loadingRadial": I["LoadingRadial"],
+          "loadingText": I["LoadingText"], "infoDialoge": I["InfoDialoge"]}
+    stories = [button(f"Story{n}", [70 + (n - 1) * 190, 80, 170, 56], f"Story {n}",
+                      [click(), call("LevelSelection", "LevelSelect", "SetMap", n)], color=BLUE, size=24)
+               for n in (1, 2, 3)]
+    preview = panel("Preview", [70, 330, 740, 250], active=True, oid=I["Objective"], color=(0.1, 0.12, 0.18, 1),
+                    comps=[{"type": "LevelObjective", "missionCounterText": I["MissionText"],
+                            "objectiveText": I["ObjectiveText"], "expText": I["ExpText"],
+                            "levelCashText": I["RewardText"], "gameData": "data/game_data.json"}], children=[
+        text("MissionText", [20, 10, 400, 40], "Choose a level", 28, left=True, oid=I["MissionText"]),
+        obj("ObjectiveText", [20, 60, 700, 120], oid=I["ObjectiveText"],
+            comps=[{"type": "Text", "text": "", "fontSize": 24, "alignCenter": False}, {"type": "TypeText"}]),
+        text("ExpText", [20, 196, 300, 40], "", 24, left=True, oid=I["ExpText"]),
+        text("RewardText", [420, 196, 300, 40], "", 24, left=True, oid=I["RewardText"], color=(1, 0.85, 0.2, 1)),
+    ])
+    loading = panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0, 0, 0, 1), children=[
+        text("Title", [440, 220, 400, 60], "Loading...", 40),
+        obj("LoadingRadial", [590, 300, 100, 100], oid=I["LoadingRadial"],
+            comps=[{"type": "Image", "color": list(ORANGE), "fillMethod": 2, "fillAmount": 0}]),
+        text("LoadingText", [540, 420, 200, 50], oid=I["LoadingText"]),
+    ])
+    back = [show("MainMenu"), quietly_hide("LevelSelection")]
+    return panel("LevelSelection", [0, 56, 1280, 664], oid=I["LevelSelection"], color=(0.08, 0.1, 0.14, 1),
+                 comps=[ls, {"type": "LevelReseter", "levelSel": I["LevelSelection"]}], children=stories + [
+        text("MapText", [660, 80, 200, 56], "Story 1", 30, oid=I["MapText"]),
+        button("PreviousButton", [10, 200, 50, 60], "<", [call("LevelSelection", "LevelSelect", "PreviousButton")],
+               color=GREY, size=32),
+        button("NextButton", [820, 200, 50, 60], ">", [call("LevelSelection", "LevelSelect", "NextButton")],
+               color=GREY, size=32),
+    ] + pages + [
+        preview,
+        button("PlayButton", [900, 330, 320, 80], "Play", [click(), call("LevelSelection", "LevelSelect", "PlayLevel")],
+               oid=I["SelectButton"], active=False, size=34),
+        button("SnipersButton", [900, 430, 320, 64], "Snipers",
+               [click(), call("LevelSelection", "LevelSelect", "CharacterSelection")]),
+        button("FreeCoinsButton", [900, 510, 320, 64], "Free coins",
+               [call("LevelSelection", "LevelSelect", "GetFreeCoins")], color=BLUE),
+        button("BackButton", [900, 590, 320, 56], "Back", back, color=GREY),
+        tutorial("LevelSelectionTutorial", 2, [
+            ("Pick a level, then press Play", [900, 80, 360, 50]),
+            ("Arrows turn the page", [880, 250, 380, 50])]),
+        loading,
+    ])
+
+
+def sniper_model(n, name):
+    variants = [obj(f"{skin}", [0, 0, 360, 200], active=k == 0,
+                    comps=[{"type": "Image", "color": list(colour)}],
+                    children=[text("Label", [0, 150, 360, 40], f"{name} - {skin}", 22)])
+                for k, (skin, colour) in enumerate(SKINS)]
+    model = obj(f"Sniper{n + 1}", [0, 0, 360, 200], active=False, comps=[{"type": "GunSkins"}],
+                children=[text("Name", [0, 10, 360, 50], name, 40)] + variants)
+    model["components"][0]["guns"] = [v["id"] for v in variants]
+    # The name draws over the skin: put it last.
+    model["children"] = variants + model["children"][:1]
+    return model
+
+
+def skin_buttons(n):
+    return obj(f"Skins{n + 1}", [0, 0, 360, 56], active=False, children=[
+        button(skin, [k * 124, 0, 112, 56], skin, [click(), call("SniperScreen", "CharacterSelection", "SelectSkin", k)],
+               color=colour, size=22)
+        for k, (skin, colour) in enumerate(SKINS)])
+
+
+def sniper_screen():
+    models = [sniper_model(n, s) for n, s in enumerate(SNIPERS)]
+    skins = [skin_buttons(n) for n in range(len(SNIPERS))]
+    cs = {"type": "CharacterSelection", "gunCamera": "templates/sniper_camera.json", "gunCameraIns": I["PreviewPoint"],
+          "guns": [m["id"] for m in models], "gunSkinsButtons": [s["id"] for s in skins], "gesture": I["Gesture"],
+          "selectCharacterButton": I["SelectSniper"], "damageImg": I["Damage"], "accuracyImg": I["Accuracy"],
+          "rangeImg": I["Range"], "ammoImg": I["Ammo"], "topBar": I["TopBar"], "buttonAudioSource": I["ButtonAudio"],
+          "previousScreen": I["MainMenu"], "characterSelectionScreen": I["SniperScreen"],
+          "needCashDialoge": I["NeedCash"], "infoDialoge": I["InfoDialoge"]}
+    stats = []
+    for row, (label, key) in enumerate([("Damage", "Damage"), ("Accuracy", "Accuracy"), ("Range", "Range"),
+                                        ("Ammo", "Ammo")]):
+        stats += [text(f"{label}Label", [880, 130 + row * 60, 180, 50], label, 26, left=True),
+                  text(f"{label}Value", [1070, 130 + row * 60, 150, 50], "", 28, left=True, oid=I[key],
+                       color=(1, 0.85, 0.2, 1))]
+    return panel("SniperScreen", [0, 56, 1280, 664], oid=I["SniperScreen"], color=(0.08, 0.1, 0.14, 1),
+                 comps=[cs], children=[
+        text("Title", [340, 10, 600, 60], "Snipers", 44),
+        obj("Preview", [300, 100, 360, 200], children=models),
+        obj("SkinButtons", [300, 320, 360, 56], children=skins),
+        button("PreviousButton", [220, 170, 60, 70], "<", [call("SniperScreen", "CharacterSelection", "PreviousCharacter")],
+               color=GREY, size=34),
+        button("NextButton", [680, 170, 60, 70], ">", [call("SniperScreen", "CharacterSelection", "NextCharacter")],
+               color=GREY, size=34),
+        text("Gesture", [300, 390, 360, 40], "Drag to turn the sniper around", 22, oid=I["Gesture"], active=False,
+             color=(1, 0.9, 0.3, 1)),
+    ] + stats + [
+        button("SelectButton", [880, 400, 340, 70], "Select", [call("SniperScreen", "CharacterSelection", "SelectCharacter")],
+               oid=I["SelectSniper"], size=32),
+        button("FreeCoinsButton", [880, 490, 340, 64], "Free coins",
+               [call("SniperScreen", "CharacterSelection", "GetFreeCoins")], color=BLUE),
+        button("BackButton", [880, 574, 340, 60], "Back",
+               [click(), call("SniperScreen", "CharacterSelection", "GoToPreviousScreen")], color=GREY),
+        panel("NeedCash", [340, 200, 600, 260], oid=I["NeedCash"], children=[
+            text("Message", [20, 40, 560, 80], "Not enough coins", 30)]),
+    ])
+
+
+def settings():
+    s = {"type": "Settings", "AmbientSound": I["SoundToggle"], "AmbientMusic": I["MusicToggle"],
+         "amplifyColor": I["ColourToggle"], "lowQualityToggle": I["LowToggle"], "midQualityToggle": I["MidToggle"],
+         "highQualityToggle": I["HighToggle"], "loadingQuality": I["QualityOverlay"],
+         "buttonAudioSource": I["ButtonAudio"], "bgMusicAudioSource": I["Music"]}
+
+    def setting(method, arg=None):
+        return [call("Settings", "Settings", method, arg)]
+    return panel("Settings", [290, 90, 700, 560], oid=I["Settings"], comps=[s], children=[
+        text("Title", [150, 16, 400, 60], "Settings", 40),
+        toggle("SoundToggle", [60, 100, 260, 50], "Sound", setting("Set_AmbientSound"), I["SoundToggle"]),
+        toggle("MusicToggle", [380, 100, 260, 50], "Music", setting("Set_AmbientMusic"), I["MusicToggle"]),
+        toggle("ColourToggle", [60, 170, 260, 50], "Colour effect", setting("Set_AmplifyColor"), I["ColourToggle"]),
+        text("QualityLabel", [60, 240, 580, 40], "Quality", 26, left=True),
+        toggle("LowToggle", [60, 290, 180, 50], "Low", setting("SetQualityLevel", 0), I["LowToggle"]),
+        toggle("MidToggle", [260, 290, 180, 50], "Medium", setting("SetQualityLevel", 3), I["MidToggle"]),
+        toggle("HighToggle", [460, 290, 180, 50], "High", setting("SetQualityLevel", 5), I["HighToggle"]),
+        text("SensitivityLabel", [60, 360, 580, 40], "Aim sensitivity", 26, left=True),
+        obj("Sensitivity", [60, 410, 580, 40], oid=I["Sensitivity"], comps=[
+            {"type": "Image", "color": list(GREY)},
+            {"type": "Slider", "minValue": 1, "maxValue": 10, "wholeNumbers": True, "value": 5,
+             "onValueChanged": [call("Sensitivity", "SenstivitySettings", "Test")]},
+            {"type": "SenstivitySettings", "slider": I["Sensitivity"], "source": I["ButtonAudio"]}]),
+        button("CloseButton", [250, 480, 200, 60], "Close", [hide("Settings")]),
+        panel("QualityOverlay", [0, 0, 700, 560], oid=I["QualityOverlay"], color=(0, 0, 0, 0.85), children=[
+            text("Label", [100, 250, 500, 60], "Applying quality...", 32)]),
+    ])
+
+
+def name_panel():
+    nm = {"type": "NameManager", "namePanel": I["NamePanel"], "nameText": I["Prompt"], "nameInput": I["NameInput"],
+          "okButton": I["OkButton"], "placeholderText": I["Placeholder"], "required": I["Required"],
+          "buttonAudioSource": I["ButtonAudio"]}
+    return panel("NamePanel", [0, 0, 1280, 720], active=True, oid=I["NamePanel"], color=(0, 0, 0, 0.8), comps=[nm],
+                 children=[panel("Box", [340, 170, 600, 380], active=True, children=[
+        obj("Prompt", [20, 30, 560, 60], oid=I["Prompt"],
+            comps=[{"type": "Text", "text": "", "fontSize": 32}, {"type": "TypeText", "letterInterval": 0.04}]),
+        obj("NameInput", [100, 130, 400, 60], oid=I["NameInput"], active=False, comps=[
+            {"type": "InputField", "characterLimit": 16, "placeholder": I["Placeholder"]}], children=[
+            text("Placeholder", [10, 0, 380, 60], "", 26, left=True, oid=I["Placeholder"], color=(0.5, 0.5, 0.55, 1))]),
+        text("Required", [60, 200, 480, 40], "A name is required", 24, oid=I["Required"], active=False,
+             color=(1, 0.35, 0.3, 1)),
+        button("OkButton", [200, 270, 200, 70], "OK", [call("NamePanel", "NameManager", "SetName")], oid=I["OkButton"],
+               active=False),
+    ])])
+
+
+def rate_dialog():
+    return panel("RateDialog", [0, 0, 1280, 720], oid=I["RateDialog"], color=(0, 0, 0, 0.7), comps=[
+        {"type": "RateUs", "likeScreen": I["LikePage"], "rateScreen": I["RatePage"], "storeScheme": "https",
+         "storeHost": "apps.example.com"}], children=[
+        panel("LikePage", [340, 200, 600, 300], oid=I["LikePage"], children=[
+            text("Question", [20, 40, 560, 80], "Do you enjoy the game?", 32),
+            button("YesButton", [80, 180, 200, 70], "Yes", [click(), quietly_show("RatePage"), quietly_hide("LikePage")]),
+            button("NoButton", [320, 180, 200, 70], "No",
+                   [click(), call("RateDialog", "RateUs", "SetRatePref"), quietly_hide("RateDialog")], color=GREY)]),
+        panel("RatePage", [340, 200, 600, 300], oid=I["RatePage"], children=[
+            text("Question", [20, 40, 560, 80], "Rate us in the store!", 32),
+            button("RateButton", [80, 180, 200, 70], "Rate", [click(), call("RateDialog", "RateUs", "RateUsButton")]),
+            button("LaterButton", [320, 180, 200, 70], "Later", [hide("RateDialog")], color=GREY)]),
+    ])
+
+
+def privacy_panel():
+    return panel("PrivacyPanel", [240, 100, 800, 520], oid=I["PrivacyPanel"], comps=[
+        {"type": "PrivacyPolicy", "m_Text_privacyPolicy": I["PrivacyText"], "AgrementText": AGREEMENT}], children=[
+        text("Title", [200, 16, 400, 60], "Privacy", 40),
+        text("PrivacyText", [40, 90, 720, 300], "", 24, left=True, oid=I["PrivacyText"]),
+        button("CloseButton", [300, 430, 200, 64], "Close", [hide("PrivacyPanel")]),
+    ])
+
+
+def remap(tree, fields=(), root_id=None):
+    """Copies a template's object tree with fresh ids, following bindings and the named reference fields."""
+    table = {}
+
+    def collect(o):
+        table[o["id"]] = root_id if (o is tree and root_id) else ids.take()
+        for c in o.get("children", []):
+            collect(c)
+
+    def rewrite(o):
+        o = json.loads(json.dumps(o))
+        o["id"] = table[o["id"]]
+        for comp in o.get("components", []):
+            for k, v in comp.items():
+                if k in fields and isinstance(v, int):
+                    comp[k] = table[v]
+                if isinstance(v, list):
+                    for b in v:
+                        if isinstance(b, dict) and "target" in b:
+                            b["target"] = table[b["target"]]
+        o["children"] = [rewrite(c) for c in o.get("children", [])]
+        if not o["children"]:
+            del o["children"]
+        return o
+
+    collect(tree)
+    return rewrite(tree)
+
+
+def info_dialoge():
+    with open(os.path.join(TEMPLATES, "info_dialoge.json")) as f:
+        tree = json.load(f)["object"]
+    return remap(tree, fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+
+
+def scene():
+    mm = main_menu()
+    link_tutorial(mm["children"][-1])
+    ls = level_selection()
+    link_tutorial(next(c for c in ls["children"] if c["name"] == "LevelSelectionTutorial"))
+    return {"objects": [
+        obj("Audio", children=[
+            obj("ButtonAudio", oid=I["ButtonAudio"], comps=[{"type": "AudioSource", "clip": "click"}]),
+            obj("BackgroundMusic", oid=I["Music"],
+                comps=[{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True}]),
+        ]),
+        # Show and hide targets for the buttons: one clicks, the other stays quiet for the second
+        # half of a screen change.
+        obj("Switch", oid=I["Switch"], comps=[{"type": "OnOffManager", "buttonAudioSource": I["ButtonAudio"]}]),
+        obj("QuietSwitch", oid=I["QuietSwitch"], comps=[{"type": "OnOffManager"}]),
+        obj("PreviewPoint", oid=I["PreviewPoint"], transform={"position": [0, 1, -3], "rotation": [0, 0, 0]}),
+        obj("Canvas", [0, 0, 1280, 720], [
+            mm, ls, sniper_screen(), top_bar(), settings(), rate_dialog(), privacy_panel(), name_panel(),
+            info_dialoge(),
+        ]),
+    ]}
+
+
+if __name__ == "__main__":
+    out = os.path.join(ROOT, "content", "scenes", "Menus.json")
+    with open(out, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(out, ROOT))
