@@ -32,7 +32,8 @@ ids_of = {n: ids.take() for n in [
     "TimeBar", "GameplayScreen", "TimeText", "GameplayInfo", "GameplayInfoText", "PauseScreen",
     "SoundToggle", "MusicToggle", "LevelCompletedScreen", "RateScreen", "CashEarnedText", "NextButton",
     "LevelCompleteText", "DoubleRewardButton", "LevelFailScreen", "TimesUpText", "MiniMap", "SkipLevelPanel",
-    "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet"]}
+    "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet",
+    "Sensitivity", "RateLikePage", "RateRatePage"]}
 I = ids_of
 
 
@@ -76,6 +77,12 @@ def screens():
             button("ResumeButton", [540, 170, 200, 70], "Resume", gsm("ResumeGame")),
             toggle("SoundToggle", [440, 270, 180, 60], "Sound", "Set_AmbientSound", I["SoundToggle"]),
             toggle("MusicToggle", [660, 270, 180, 60], "Music", "Set_AmbientMusic", I["MusicToggle"]),
+            text("SensitivityLabel", [440, 470, 400, 40], "Aim sensitivity", 24),
+            obj("Sensitivity", [440, 515, 400, 36], oid=I["Sensitivity"], comps=[
+                {"type": "Image", "color": [0.2, 0.2, 0.25, 1]},
+                {"type": "Slider", "minValue": 1, "maxValue": 10, "wholeNumbers": True, "value": 5,
+                 "onValueChanged": [call(I["Sensitivity"], "SenstivitySettings", "Test")]},
+                {"type": "SenstivitySettings", "slider": I["Sensitivity"], "source": I["ButtonAudio"]}]),
             button("RetryButton", [440, 380, 180, 70], "Retry", gsm("RetryButton")),
             button("MainMenuButton", [660, 380, 180, 70], "Menu", gsm("MainMenuButton")),
             button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
@@ -98,10 +105,7 @@ def screens():
             button("LevelsButton", [660, 300, 180, 70], "Levels", gsm("LevelsButton")),
             button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
         ]),
-        panel("RateScreen", [340, 200, 600, 320], oid=I["RateScreen"], color=(0.1, 0.1, 0.2, 0.95), children=[
-            text("Question", [0, 40, 600, 80], "Enjoying the fight? Rate us!", 32),
-            button("LaterButton", [200, 200, 200, 70], "Later", gsm("SetFalse", {"object": I["RateScreen"]})),
-        ]),
+        rate_screen(),
         panel("SkipLevelPanel", [340, 200, 600, 320], oid=I["SkipLevelPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
             text("Question", [0, 40, 600, 80], "Watch a video to skip this level?", 30),
             button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("SkipLevelWatchVideo")),
@@ -118,6 +122,25 @@ def screens():
                 comps=[{"type": "Image", "color": [0.85, 0.55, 0.1, 1], "fillMethod": 2, "fillAmount": 0}]),
             text("LoadingText", [540, 420, 200, 50], oid=I["LoadingText"]),
         ]),
+    ])
+
+
+def rate_screen():
+    """The rate prompt of a completed level: a first page, then the page with the store button."""
+    rate = {"type": "RateUs", "likeScreen": I["RateLikePage"], "rateScreen": I["RateRatePage"],
+            "storeScheme": "https", "storeHost": "apps.example.com"}
+    return obj("RateScreen", [340, 200, 600, 320], oid=I["RateScreen"], active=False, comps=[
+        {"type": "Image", "color": [0.1, 0.1, 0.2, 0.95]}, rate], children=[
+        obj("LikePage", [0, 0, 600, 320], oid=I["RateLikePage"], children=[
+            text("Question", [0, 40, 600, 80], "Enjoying the fight?", 32),
+            button("YesButton", [90, 200, 200, 70], "Yes", gsm("SetTrue", {"object": I["RateRatePage"]}),
+                   gsm("SetFalse", {"object": I["RateLikePage"]})),
+            button("NoButton", [310, 200, 200, 70], "No", call(I["RateScreen"], "RateUs", "SetRatePref"),
+                   gsm("SetFalse", {"object": I["RateScreen"]}))]),
+        obj("RatePage", [0, 0, 600, 320], oid=I["RateRatePage"], active=False, children=[
+            text("Question", [0, 40, 600, 80], "Rate us in the store!", 32),
+            button("RateButton", [90, 200, 200, 70], "Rate", call(I["RateScreen"], "RateUs", "RateUsButton")),
+            button("LaterButton", [310, 200, 200, 70], "Later", gsm("SetFalse", {"object": I["RateScreen"]}))]),
     ])
 
 
@@ -141,7 +164,7 @@ def scene():
         "timeBar": I["TimeBar"], "gameplayScreen": I["GameplayScreen"], "timeText": I["TimeText"],
         "winEffect": "win", "loseEffect": "lose", "alarm": "alarm", "gameplayInfo": I["GameplayInfo"],
         "gameplayInfoText": I["GameplayInfoText"], "gamePauseScreen": I["PauseScreen"],
-        "ambientSound": I["SoundToggle"], "ambientMusic": I["MusicToggle"],
+        "ambientSound": I["SoundToggle"], "ambientMusic": I["MusicToggle"], "sensitivity": I["Sensitivity"],
         "levelCompletedScreen": I["LevelCompletedScreen"], "gameRateScreen": I["RateScreen"],
         "currentEarnedCash": I["CashEarnedText"], "nextButton": I["NextButton"],
         "levelCompleteText": I["LevelCompleteText"], "doubleRewardBtn": I["DoubleRewardButton"],

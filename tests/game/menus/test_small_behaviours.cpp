@@ -1,0 +1,203 @@
+// Tutorials on their timer, the top bar and tips texts, blinking graphics and the frame-time label,
+// each on a small scene built in code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/gui.h"
+#include "engine/prefs_store.h"
+#include "game/menus/presentation.h"
+#include "game/menus/top_bar.h"
+#include "game/profile/prefs_manager.h"
+#include "game/register.h"
+#include "support/fresh_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::PrefsManager;
+
+class SmallTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir_ = test_support::freshDir("warrior-small");
+    engine_ = std::make_unique<eng::Engine>();
+    game::registerGameTypes(engine_->types());
+    engine_->setPrefs(std::make_unique<eng::PrefsStore>(dir_ / "prefs.db", engine_->log()));
+    engine_->createScene("Menus");
+  }
+  void TearDown() override {
+    engine_.reset();
+    fs::remove_all(dir_);
+  }
+  // An inactive object, so that a test sets fields before the activation hooks.
+  eng::GameObject* hidden(const std::string& name, eng::GameObject* parent = nullptr) {
+    eng::GameObject* o = engine_->createObject(name, parent);
+    o->setActive(false);
+    return o;
+  }
+  void frames(int n) { engine_->runFrames(n); }
+
+  std::unique_ptr<eng::Engine> engine_;
+  fs::path dir_;
+};
+
+TEST_F(SmallTest, TutorialPagesFollowTheirTimerAndRecordTheRun) {
+  struct Case {
+    game::WhichTutorial type;
+    int pages;
+    int record;
+  } cases[] = {{game::WhichTutorial::GamePlay, 0, 3},
+               {game::WhichTutorial::MainMenu, 1, 1},
+               {game::WhichTutorial::LevelSelection, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pages);
+    PrefsManager::SetTutorials(-1);
+    eng::GameObject* o = hidden("Tutorial");
+    auto* t = o->addComponent<game::Tutorial>();
+    t->type = c.type;
+    for (int i = 0; i < c.pages; ++i) t->tutorials.push_back(engine_->createObject("Page", o));
+    o->setActive(true);
+    auto page = [&] {
+      for (int i = 0; i < c.pages; ++i)
+        if (t->tutorials[i]->activeInHierarchy()) return i;
+      return -1;
+    };
+    if (c.pages == 0) {
+      EXPECT_EQ(PrefsManager::GetTutorials(), c.record);
+      EXPECT_TRUE(o->activeSelf());
+      continue;
+    }
+    // Frames of 1/30 s: the wait runs out in the frame after 2 s have passed.
+    std::vector<int> seen;
+    for (int f = 0; f < c.pages * 60 + 5 && o->activeSelf(); ++f) {
+      if (f % 60 == 30) seen.push_back(page());
+      EXPECT_EQ(PrefsManager::GetTutorials(), -1) << f;
+      frames(1);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < c.pages; ++i) expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(PrefsManager::GetTutorials(), c.record);
+    EXPECT_NEAR(engine_->time().time, c.pages * 2.0, 0.05);
+    engine_->destroy(o);
+    frames(1);
+    engine_->time().time = 0;
+  }
+}
+
+TEST_F(SmallTest, TopBarShowsCashAndNameAndTipsABlank) {
+  eng::GameObject* o = hidden("TopBar");
+  auto* bar = o->addComponent<game::TopBarScript>();
+  bar->cashText = engine_->createObject("Cash", o)->addComponent<eng::Text>();
+  bar->nameText = engine_->createObject("Name", o)->addComponent<eng::Text>();
+  bar->nameText->text = "stale";
+  o->setActive(true);
+  EXPECT_EQ(bar->cashText->text, "0");
+  EXPECT_EQ(bar->nameText->text, "");
+
+  eng::GameObject* tip = hidden("Tip");
+  auto* tipText = tip->addComponent<eng::Text>();
+  tipText->text = "Press the horn";
+  tip->addComponent<game::Tips>()->tips = {"one", "two"};
+  tip->setActive(true);
+  EXPECT_EQ(tipText->text, " ");
+}
+
+// Records the labels of one GUI pass.
+struct GuiRecord : eng::Gui {
+  struct Label {
+    float x, y, w, h;
+    std::string text;
+    eng::GuiStyle style;
+  };
+  std::vector<Label> labels;
+  void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override {
+    labels.push_back({x, y, w, h, text, style});
+  }
+};
+
+TEST_F(SmallTest, FrameTimeLabelSettlesAndScalesWithTheScreen) {
+  engine_->app().screenWidth = 1920;
+  engine_->app().screenHeight = 1080;
+  engine_->createObject("Fps")->addComponent<game::FPSDisplay>();
+  frames(1);
+  GuiRecord first;
+  engine_->drawGui(first);
+  ASSERT_EQ(first.labels.size(), 1u);
+  EXPECT_EQ(first.labels[0].text, "3.3 ms (300 fps)");  // the average starts at 0
+  frames(300);
+  engine_->setTimeScale(0);  // the label measures unscaled time
+  frames(10);
+  GuiRecord settled;
+  engine_->drawGui(settled);
+  const auto& l = settled.labels.at(0);
+  EXPECT_EQ(l.text, "33.3 ms (30 fps)");
+  EXPECT_EQ((std::vector<float>{l.x, l.y, l.w, l.h}), (std::vector<float>{0, 0, 1920, 21}));
+  EXPECT_EQ(l.style.fontSize, 43);
+  EXPECT_FLOAT_EQ(l.style.color.b, 0.5f);
+  EXPECT_FLOAT_EQ(l.style.color.r, 0);
+}
+
+TEST_F(SmallTest, BlinksStartAtRandomMomentsFlickerAndEndShown) {
+  struct Probe {
+    game::Blink* blink;
+    eng::Image* image;
+    int flips = 0;
+    bool last = true;
+    double firstFlip = -1, lastFlip = -1;
+  };
+  std::vector<Probe> probes;
+  for (int i = 0; i < 12; ++i) {
+    eng::GameObject* o = hidden("Blink");
+    auto* img = o->addComponent<eng::Image>();
+    auto* b = o->addComponent<game::Blink>();
+    b->defaultState = i % 2 == 0;
+    probes.push_back({b, img});
+  }
+  for (auto& p : probes) {
+    p.blink->gameObject()->setActive(true);
+    EXPECT_EQ(p.image->enabled(), p.blink->defaultState);
+    p.last = p.image->enabled();
+  }
+  std::set<float> starts;
+  for (auto& p : probes) {
+    EXPECT_GE(p.blink->BeforeStart, 0.0f);
+    EXPECT_LE(p.blink->BeforeStart, 0.5f);
+    EXPECT_GE(p.blink->interval, 0.5f);
+    EXPECT_LE(p.blink->interval, 1.2f);
+    starts.insert(p.blink->BeforeStart);
+  }
+  EXPECT_GT(starts.size(), 1u);
+  for (int f = 0; f < 4 * 30; ++f) {
+    frames(1);
+    for (auto& p : probes) {
+      if (p.image->enabled() == p.last) continue;
+      p.last = p.image->enabled();
+      ++p.flips;
+      if (p.firstFlip < 0) {
+        p.firstFlip = engine_->time().time;
+        // A hidden graphic shows when the flicker starts.
+        EXPECT_TRUE(p.blink->defaultState || p.image->enabled());
+      }
+      p.lastFlip = engine_->time().time;
+    }
+  }
+  for (auto& p : probes) {
+    EXPECT_TRUE(p.image->enabled());
+    EXPECT_GT(p.flips, 3);
+    // Nothing moves before the start; the flicker lasts twice its interval of game time.
+    EXPECT_GE(p.firstFlip, p.blink->BeforeStart);
+    // The first change shows within the first half-wave of the flicker.
+    EXPECT_LE(p.firstFlip, p.blink->BeforeStart + 0.35);
+    EXPECT_LE(p.lastFlip, p.blink->BeforeStart + 2 * p.blink->interval + 0.1);
+    EXPECT_GE(p.lastFlip, p.blink->BeforeStart + 2 * p.blink->interval - 0.5);
+  }
+}
+
+}  // namespace
