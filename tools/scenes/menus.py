@@ -130,7 +130,9 @@ def main_menu():
         return [x, 150 + row * 76, w, 64]
     return panel("MainMenu", [0, 0, 1280, 720], active=True, oid=I["MainMenu"], color=(0.08, 0.1, 0.14, 1),
                  comps=[mm], children=[
-        text("Title", [340, 60, 600, 80], "WARRIOR", 64, color=ORANGE),
+        obj("Title", [340, 60, 600, 80], comps=[
+            {"type": "Text", "text": "WARRIOR", "fontSize": 64, "color": list(ORANGE)},
+            {"type": "FontFix", "theFont": "title"}]),
         button("PlayButton", at(0), "Play", switch_to("LevelSelection", "MainMenu"), size=32),
         button("SnipersButton", at(1), "Snipers", [
             call("SniperScreen", "CharacterSelection", "TakeMyReference", ref("MainMenu")),

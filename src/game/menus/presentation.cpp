@@ -46,13 +46,18 @@ eng::Routine Blink::FlickerCoroutine(float delayBeforeStart) {
 void FPSDisplay::onUpdate() { deltaTime += (engine().time().unscaledDeltaTime - deltaTime) * 0.1f; }
 
 void FPSDisplay::onGui(eng::Gui& gui) {
-  const int w = engine().app().screenWidth, h = engine().app().screenHeight;
+  const int w = engine().screen().width, h = engine().screen().height;
   eng::GuiStyle style;
+  style.alignment = eng::TextAnchor::UpperCenter;
   style.fontSize = h * 4 / 100;
   style.color = {0, 0, 0.5f, 1};
   char text[64];
   std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
   gui.label(0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100), text, style);
+}
+
+void FontFix::onEnable() {
+  if (auto* t = getComponent<eng::Text>()) t->font = theFont;
 }
 
 void HideGameobject::HideThis() { gameObject()->setActive(false); }
@@ -64,6 +69,7 @@ void registerPresentationTypes(eng::TypeRegistry& reg) {
       .field("BeforeStart", &Blink::BeforeStart)
       .field("clip", &Blink::clip);
   reg.add<FPSDisplay>("FPSDisplay");
+  reg.add<FontFix>("FontFix").field("theFont", &FontFix::theFont);
   reg.add<HideGameobject>("HideGameobject").method("HideThis", &HideGameobject::HideThis);
 }
 

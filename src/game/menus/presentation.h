@@ -1,6 +1,8 @@
 // Small presentation behaviours the scenes place on UI elements: a blinking graphic, the frame-time
 // label, a font set on activation, and an operation that hides its own object.
 #pragma once
+#include <string>
+
 #include "engine/assets.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
@@ -28,6 +30,14 @@ class FPSDisplay : public eng::Behaviour {
 
  private:
   float deltaTime = 0;
+};
+
+// Gives the text element of its object a set font each time it is shown.
+class FontFix : public eng::Behaviour {
+ public:
+  std::string theFont;  // a font name of the art catalogue
+
+  void onEnable() override;
 };
 
 class HideGameobject : public eng::Behaviour {

@@ -3,6 +3,7 @@
 
 #include "engine/fields.h"
 #include "game/menus/character_selection.h"
+#include "game/menus/gun_textures.h"
 #include "game/menus/info_dialoge.h"
 #include "game/menus/level_select.h"
 #include "game/menus/main_menu.h"
@@ -35,6 +36,7 @@ void registerMenuTypes(eng::TypeRegistry& reg) {
   registerCharacterSelectionTypes(reg);
   registerLevelSelectTypes(reg);
   registerPresentationTypes(reg);
+  registerGunTextureTypes(reg);
 }
 
 }  // namespace game

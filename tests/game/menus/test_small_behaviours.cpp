@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/prefs_store.h"
+#include "engine/renderer.h"
+#include "game/menus/gun_textures.h"
 #include "game/menus/presentation.h"
 #include "game/menus/top_bar.h"
 #include "game/profile/prefs_manager.h"
@@ -109,37 +111,24 @@ TEST_F(SmallTest, TopBarShowsCashAndNameAndTipsABlank) {
   EXPECT_EQ(tipText->text, " ");
 }
 
-// Records the labels of one GUI pass.
-struct GuiRecord : eng::Gui {
-  struct Label {
-    float x, y, w, h;
-    std::string text;
-    eng::GuiStyle style;
-  };
-  std::vector<Label> labels;
-  void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override {
-    labels.push_back({x, y, w, h, text, style});
-  }
-};
-
 TEST_F(SmallTest, FrameTimeLabelSettlesAndScalesWithTheScreen) {
-  engine_->app().screenWidth = 1920;
-  engine_->app().screenHeight = 1080;
+  engine_->screen() = {1920, 1080};
   engine_->createObject("Fps")->addComponent<game::FPSDisplay>();
   frames(1);
-  GuiRecord first;
+  eng::GuiRecord first;
   engine_->drawGui(first);
   ASSERT_EQ(first.labels.size(), 1u);
   EXPECT_EQ(first.labels[0].text, "3.3 ms (300 fps)");  // the average starts at 0
   frames(300);
   engine_->setTimeScale(0);  // the label measures unscaled time
   frames(10);
-  GuiRecord settled;
+  eng::GuiRecord settled;
   engine_->drawGui(settled);
   const auto& l = settled.labels.at(0);
   EXPECT_EQ(l.text, "33.3 ms (30 fps)");
   EXPECT_EQ((std::vector<float>{l.x, l.y, l.w, l.h}), (std::vector<float>{0, 0, 1920, 21}));
   EXPECT_EQ(l.style.fontSize, 43);
+  EXPECT_EQ(l.style.alignment, eng::TextAnchor::UpperCenter);
   EXPECT_FLOAT_EQ(l.style.color.b, 0.5f);
   EXPECT_FLOAT_EQ(l.style.color.r, 0);
 }
@@ -198,6 +187,68 @@ TEST_F(SmallTest, BlinksStartAtRandomMomentsFlickerAndEndShown) {
     EXPECT_LE(p.lastFlip, p.blink->BeforeStart + 2 * p.blink->interval + 0.1);
     EXPECT_GE(p.lastFlip, p.blink->BeforeStart + 2 * p.blink->interval - 0.5);
   }
+}
+
+}  // namespace
+
+namespace {
+
+eng::MaterialRef material(const std::string& name, const std::string& texture = "") {
+  auto m = std::make_shared<eng::Material>();
+  m->name = name;
+  m->mainTexture = texture;
+  return m;
+}
+
+TEST_F(SmallTest, ModelsTakeTheStoredSkinWhenShown) {
+  std::vector<eng::MaterialRef> mats{material("desert"), material("forest"), material("night")};
+  struct Case {
+    int skin;
+    std::string shows;
+  } cases[] = {{2, "night"}, {0, "desert"}, {7, "own"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skin);
+    PrefsManager::SetCurrentlySelectedSkinPref(c.skin);
+    eng::GameObject* o = hidden("Model");
+    auto* r = o->addComponent<eng::Renderer>();
+    r->setSharedMaterial(material("own"));
+    o->addComponent<game::ApplyGunTexture>()->mats = mats;
+    o->setActive(true);
+    EXPECT_EQ(r->material()->name, c.shows);
+  }
+  // The model's material is its own: the skin's material is not changed through it.
+  EXPECT_EQ(mats[2]->mainTexture, "");
+  EXPECT_TRUE(engine_->log().contains("no material for skin 7"));
+}
+
+TEST_F(SmallTest, TextureSwitcherChangesOnlyItsRenderersOwnMaterials) {
+  eng::MaterialRef shared = material("body", "plain");
+  eng::GameObject* a = engine_->createObject("A");
+  eng::GameObject* b = engine_->createObject("B");
+  auto* ra = a->addComponent<eng::Renderer>();
+  auto* rb = b->addComponent<eng::Renderer>();
+  ra->setSharedMaterial(shared);
+  rb->setSharedMaterial(shared);
+  auto* switcher = engine_->createObject("Switcher")->addComponent<game::SniperTexture>();
+  switcher->attributes = {game::GunSkin{{ra}, {"gold"}}};
+  frames(2);
+  EXPECT_EQ(ra->sharedMaterial()->mainTexture, "plain");
+  engine_->pendingInput().keysDown.insert("space");
+  frames(1);
+  EXPECT_EQ(ra->material()->mainTexture, "gold");
+  EXPECT_EQ(rb->sharedMaterial()->mainTexture, "plain");
+  EXPECT_EQ(shared->mainTexture, "plain");
+}
+
+TEST_F(SmallTest, FontFixSetsTheFontOfItsText) {
+  eng::GameObject* o = hidden("Title");
+  auto* t = o->addComponent<eng::Text>();
+  o->addComponent<game::FontFix>()->theFont = "display";
+  o->setActive(true);
+  EXPECT_EQ(t->font, "display");
+  eng::GameObject* bare = hidden("Bare");
+  bare->addComponent<game::FontFix>()->theFont = "display";
+  bare->setActive(true);  // no text element: nothing happens
 }
 
 }  // namespace
