@@ -9,8 +9,8 @@ both.
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TEMPLATES = os.path.join(ROOT, "content", "templates")
+import scene_tools
+from scene_tools import ROOT, ids, obj, remap, template
 
 LEVELS, PER_PAGE = 20, 5
 SNIPERS = ["Falcon", "Viper", "Hawk", "Ghost", "Titan"]
@@ -21,19 +21,9 @@ AGREEMENT = ("We store your progress, name and settings on this device only. Rew
              "else leaves the device.")
 
 
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def take(self):
-        self.next += 1
-        return self.next - 1
-
-
-ids = Ids()
 NAMES = ["ButtonAudio", "Music", "Switch", "QuietSwitch", "MainMenu", "ExitButton", "TopBar", "NameText",
          "CashText", "Settings", "SoundToggle", "MusicToggle", "ColourToggle", "LowToggle", "MidToggle",
-         "HighToggle", "QualityOverlay", "Sensitivity", "SensitivitySlider", "NamePanel", "Prompt", "NameInput",
+         "HighToggle", "QualityOverlay", "Sensitivity", "NamePanel", "Prompt", "NameInput",
          "Placeholder", "OkButton", "Required", "RateDialog", "LikePage", "RatePage", "PrivacyPanel",
          "PrivacyText", "LevelSelection", "SelectButton", "MapText", "Objective", "MissionText",
          "ObjectiveText", "ExpText", "RewardText", "Loading", "LoadingRadial", "LoadingText", "SniperScreen",
@@ -42,25 +32,9 @@ NAMES = ["ButtonAudio", "Music", "Switch", "QuietSwitch", "MainMenu", "ExitButto
 I = {n: ids.take() for n in NAMES}
 
 
-def obj(name, rect=None, children=None, comps=None, active=True, oid=None, **extra):
-    o = {"id": oid or ids.take(), "name": name}
-    if not active:
-        o["active"] = False
-    if rect:
-        o["rect"] = rect
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    o.update(extra)
-    return o
-
-
 def call(target, typ, method, arg=None):
-    b = {"target": I[target] if isinstance(target, str) else target, "type": typ, "method": method}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    """A binding to the object named in I (or an id)."""
+    return scene_tools.call(I[target] if isinstance(target, str) else target, typ, method, arg)
 
 
 def ref(name):
@@ -373,39 +347,8 @@ def privacy_panel():
     ])
 
 
-def remap(tree, fields=(), root_id=None):
-    """Copies a template's object tree with fresh ids, following bindings and the named reference fields."""
-    table = {}
-
-    def collect(o):
-        table[o["id"]] = root_id if (o is tree and root_id) else ids.take()
-        for c in o.get("children", []):
-            collect(c)
-
-    def rewrite(o):
-        o = json.loads(json.dumps(o))
-        o["id"] = table[o["id"]]
-        for comp in o.get("components", []):
-            for k, v in comp.items():
-                if k in fields and isinstance(v, int):
-                    comp[k] = table[v]
-                if isinstance(v, list):
-                    for b in v:
-                        if isinstance(b, dict) and "target" in b:
-                            b["target"] = table[b["target"]]
-        o["children"] = [rewrite(c) for c in o.get("children", [])]
-        if not o["children"]:
-            del o["children"]
-        return o
-
-    collect(tree)
-    return rewrite(tree)
-
-
 def info_dialoge():
-    with open(os.path.join(TEMPLATES, "info_dialoge.json")) as f:
-        tree = json.load(f)["object"]
-    return remap(tree, fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+    return remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
 
 
 def scene():
