@@ -15,7 +15,7 @@ from scene_tools import ROOT, ids, obj, remap, template
 LEVELS, PER_PAGE = 20, 5
 SNIPERS = ["Falcon", "Viper", "Hawk", "Ghost", "Titan"]
 SKINS = [("Desert", (0.76, 0.6, 0.38, 1)), ("Forest", (0.25, 0.45, 0.22, 1)), ("Night", (0.2, 0.22, 0.35, 1))]
-ORANGE, BLUE, GREY, DARK = (0.85, 0.55, 0.1, 1), (0.2, 0.45, 0.8, 1), (0.3, 0.32, 0.38, 1), (0.06, 0.07, 0.1, 0.96)
+ORANGE, BLUE, GREY, DARK = (0.85, 0.55, 0.1, 1), (0.2, 0.45, 0.8, 1), (0.3, 0.32, 0.38, 1), (0.06, 0.07, 0.1, 1)
 AGREEMENT = ("We store your progress, name and settings on this device only. Rewarded videos come from "
              "advertising partners, who may use a device identifier to choose and count them. Nothing "
              "else leaves the device.")
@@ -127,7 +127,7 @@ def main_menu():
         tutorial("MainMenuTutorial", 0, [
             ("Tap Play to choose a mission", [800, 160, 420, 50]),
             ("Snipers: pick your gear and skin", [800, 236, 420, 50]),
-            ("Watch a video for 100 free coins", [800, 388, 420, 50])]),
+            ("A video pays 100 free coins", [800, 388, 420, 50])]),
     ])
 
 
@@ -145,7 +145,7 @@ def link_tutorial(t):
 
 def top_bar():
     return obj("TopBar", [0, 0, 1280, 56], oid=I["TopBar"], comps=[
-        {"type": "Image", "color": [0, 0, 0, 0.55]},
+        {"type": "Image", "color": [0.03, 0.04, 0.06, 1]},
         {"type": "TopBarScript", "nameText": I["NameText"], "cashText": I["CashText"]}], children=[
         text("NameLabel", [20, 8, 90, 40], "Name:", 22, left=True),
         text("NameText", [110, 8, 400, 40], "", 24, left=True, oid=I["NameText"]),
@@ -181,7 +181,7 @@ def level_selection():
                     comps=[{"type": "LevelObjective", "missionCounterText": I["MissionText"],
                             "objectiveText": I["ObjectiveText"], "expText": I["ExpText"],
                             "levelCashText": I["RewardText"], "gameData": "data/game_data.json"}], children=[
-        text("MissionText", [20, 10, 400, 40], "Choose a level", 28, left=True, oid=I["MissionText"]),
+        text("MissionText", [20, 10, 700, 40], "Choose a level", 28, left=True, oid=I["MissionText"]),
         obj("ObjectiveText", [20, 60, 700, 120], oid=I["ObjectiveText"],
             comps=[{"type": "Text", "text": "", "fontSize": 24, "alignCenter": False}, {"type": "TypeText"}]),
         text("ExpText", [20, 196, 300, 40], "", 24, left=True, oid=I["ExpText"]),
@@ -211,7 +211,7 @@ def level_selection():
                [call("LevelSelection", "LevelSelect", "GetFreeCoins")], color=BLUE),
         button("BackButton", [900, 590, 320, 56], "Back", back, color=GREY),
         tutorial("LevelSelectionTutorial", 2, [
-            ("Pick a level, then press Play", [900, 80, 360, 50]),
+            ("Pick a level, then Play", [880, 80, 390, 50]),
             ("Arrows turn the page", [880, 250, 380, 50])]),
         loading,
     ])
