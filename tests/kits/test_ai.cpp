@@ -1,6 +1,7 @@
 // AI detection by view cone and distances, then chase, attack and losing the target.
 #include "kit_world.h"
 #include "kits/character/character_ai.h"
+#include "kits/character/combat.h"
 #include "kits/character/health.h"
 
 namespace kitstest {
@@ -59,6 +60,55 @@ TEST_F(Ai, ChasesADetectedTargetAttacksItAndLosesItWhenItGetsAway) {
   eng::Vec3 at = ai->gameObject()->worldPosition();
   play(1);
   EXPECT_EQ(ai->gameObject()->worldPosition(), at);
+}
+
+TEST_F(Ai, TheStealthValuesWakeASentryThatThenChasesAndStrikes) {
+  // A sentry that sees little: a narrow cone, short sight.
+  kits::CharacterAI* ai = guard();
+  ai->fieldOfView = 30;
+  ai->maxDetectDistance = 3;
+  ai->minDetectDistance = 1;
+  ai->distanceToLostTarget = 4;
+  eng::GameObject* sentry = ai->gameObject();
+  eng::GameObject* p = spawn("warrior_on_foot.json", {2.6f, 0, 3.2f});  // 39 degrees off, 4.1 m away
+  auto* hp = p->getComponent<kits::Health>();
+  play(2);
+  EXPECT_EQ(ai->currentTarget(), nullptr);
+  EXPECT_EQ(sentry->worldPosition(), (eng::Vec3{})) << "it stands its post";
+  // What the stealth trigger writes.
+  ai->fieldOfView = 95;
+  ai->maxDetectDistance = 5;
+  ai->minDetectDistance = 3.5f;
+  ai->distanceToLostTarget = 5;
+  engine.runFrames(1);
+  EXPECT_EQ(ai->currentTarget(), p);
+  play(3);
+  EXPECT_LE(distance(sentry->worldPosition(), p->worldPosition()), ai->attackDistance + 0.15f);
+  EXPECT_LT(hp->health, hp->maxHealth);
+}
+
+TEST_F(Ai, AWallHidesThePlayerAndAStrikeFromOutOfSightTurnsTheGuard) {
+  kits::CharacterAI* ai = guard();
+  auto* box = make("Wall", {0, 0, 2})->addComponent<eng::BoxCollider>();
+  box->center = {0, 1.5f, 0};
+  box->size = {1.5f, 3, 0.5f};
+  eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 4});
+  play(1);
+  EXPECT_EQ(ai->currentTarget(), nullptr) << "behind the wall";
+  p->transform.localPosition = {2.5f, 0, 3.5f};  // out from behind it, inside the cone
+  engine.runFrames(1);
+  EXPECT_EQ(ai->currentTarget(), p);
+
+  // Another guard with its back to the player, beyond its all-round sense: a blow turns it.
+  kits::CharacterAI* back = guard({20, 0, 0}, 180);
+  back->minDetectDistance = 0.5f;
+  p->transform.localPosition = {20, 0, 1.2f};
+  p->transform.localRotation = {0, 180, 0};
+  engine.runFrames(1);
+  EXPECT_EQ(back->currentTarget(), nullptr);
+  p->getComponent<kits::MeleeCombat>()->Attack();
+  engine.runFrames(1);
+  EXPECT_EQ(back->currentTarget(), p);
 }
 
 TEST_F(Ai, ADeadTargetIsDroppedAndNotDetectedAgain) {

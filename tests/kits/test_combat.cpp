@@ -1,4 +1,5 @@
-// Melee blows with the equipped weapon or bare hands, and bow shots, hit what is in reach.
+// Melee blows with the equipped weapon or bare hands sweep what stands in front within reach;
+// the bow's arrows fly to the first body on their way.
 #include "kit_world.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
@@ -23,18 +24,33 @@ class Combat : public KitWorld {
     o->tag = tag;
     auto* h = o->addComponent<kits::Health>();
     h->health = h->maxHealth = 1000;
+    auto* body = o->addComponent<eng::SphereCollider>();  // as the character templates have it
+    body->center = {0, 1, 0};
+    body->radius = 0.5f;
     return h;
+  }
+  void wall(eng::Vec3 at, eng::Vec3 size) {
+    auto* box = make("Wall", at)->addComponent<eng::BoxCollider>();
+    box->center = {0, 1.5f, 0};
+    box->size = size;
+  }
+  size_t arrowsFlying() {
+    size_t n = 0;
+    for (auto& r : engine.activeScene()->roots())
+      if (r->getComponent<kits::Arrow>() && !r->destroyed()) ++n;
+    return n;
   }
   eng::GameObject* player = nullptr;
   kits::ItemManager* items = nullptr;
   kits::MeleeCombat* melee = nullptr;
 };
 
-TEST_F(Combat, EachWeaponHitsWithItsOwnDamageAndReach) {
+TEST_F(Combat, EachWeaponReachesABodyWithItsOwnDamageAndReach) {
+  // Reach runs from the attacker's centre to the target's body, a sphere of 0.5 here.
   struct { int item; float distance; bool hits; } cases[] = {
-      {-1, 1.0f, true}, {-1, 1.5f, false},
-      {kShortSword, 1.4f, true}, {kShortSword, 1.7f, false},
-      {kAxe, 1.7f, true}, {kGreatSword, 2.1f, true}, {kGreatSword, 2.4f, false},
+      {-1, 1.6f, true}, {-1, 1.8f, false},
+      {kShortSword, 1.9f, true}, {kShortSword, 2.1f, false},
+      {kAxe, 2.2f, true}, {kGreatSword, 2.6f, true}, {kGreatSword, 2.8f, false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE("item " + std::to_string(c.item) + " at " + std::to_string(c.distance));
@@ -49,34 +65,68 @@ TEST_F(Combat, EachWeaponHitsWithItsOwnDamageAndReach) {
   }
 }
 
-TEST_F(Combat, ABlowHitsOnlyTheNearestEnemyInFrontAndWaitsForItsCooldown) {
+TEST_F(Combat, ABlowSweepsEveryEnemyInItsArcButNotBehindAWallAndWaitsForItsInterval) {
+  kits::Health* left = dummy({-0.6f, 0, 1.0f});  // 31 degrees off, inside the 120-degree arc
+  kits::Health* right = dummy({0.6f, 0, 1.0f});
+  kits::Health* beside = dummy({1.3f, 0, 0.1f});  // 86 degrees off
   kits::Health* behind = dummy({0, 0, -1});
-  kits::Health* friendOnSide = dummy({0.8f, 0, 0.5f}, "Companion");
-  kits::Health* far = dummy({0, 0, 1.1f});
-  kits::Health* near = dummy({0.3f, 0, 0.6f});
+  kits::Health* friendAhead = dummy({0, 0, 1.2f}, "Companion");
+  kits::Health* hidden = dummy({-1.2f, 0, 0.9f});  // 53 degrees off, behind a wall
+  wall({-0.75f, 0, 0.55f}, {0.1f, 3, 0.1f});
   melee->Attack();
-  melee->Attack();  // within the cooldown
-  EXPECT_EQ(near->health, 1000 - melee->unarmedDamage);
-  EXPECT_EQ(far->health, 1000);
-  EXPECT_EQ(behind->health, 1000);
-  EXPECT_EQ(friendOnSide->health, 1000);
+  melee->Attack();  // within the attack interval
+  float d = melee->unarmedDamage;
+  EXPECT_EQ(left->health, 1000 - d);
+  EXPECT_EQ(right->health, 1000 - d);
+  for (kits::Health* h : {beside, behind, friendAhead, hidden})
+    EXPECT_EQ(h->health, 1000) << "at x " << h->gameObject()->worldPosition().x;
+  EXPECT_EQ(left->lastAttacker.get(), player) << "the struck know who struck them";
   play(melee->cooldown);
   melee->StrongAttack();
-  EXPECT_FLOAT_EQ(near->health, 1000 - melee->unarmedDamage * (1 + melee->strongMultiplier));
+  EXPECT_FLOAT_EQ(left->health, 1000 - d * (1 + melee->strongMultiplier));
 }
 
-TEST_F(Combat, TheBowShootsInItsConeOrAnywhereWhileAimingAllTheTime) {
+TEST_F(Combat, TheBowsArrowFliesToTheFirstBodyOnItsWay) {
   auto* shooter = player->getComponent<kits::Shooter>();
-  kits::Health* aside = dummy({10, 0, 2});
+  kits::Health* ahead = dummy({0, 0, 10});
+  kits::Health* aside = dummy({8, 0, 2});  // nearer than the one ahead
   shooter->Shoot();
-  EXPECT_EQ(aside->health, 1000) << "no bow in hand";
+  EXPECT_EQ(arrowsFlying(), 0u) << "no bow in hand";
   items->AutoEquipItem(kBow, 1, true);
+  const float damage = items->items[kBow].damage;
+
   melee->Attack();  // with the bow in hand the combat button shoots
+  engine.runFrames(1);
+  EXPECT_EQ(arrowsFlying(), 1u);
+  play(0.2f);
+  EXPECT_EQ(ahead->health, 1000) << "still on its way";
+  play(0.3f);
+  EXPECT_EQ(ahead->health, 1000 - damage);
   EXPECT_EQ(aside->health, 1000) << "outside the cone";
+  EXPECT_EQ(arrowsFlying(), 0u) << "an arrow hits once";
+
+  // Aiming all the time, the shot turns to the target aside; a wall on the way stops the next.
   play(shooter->cooldown);
   shooter->SetAlwaysAim(true);
   shooter->Shoot();
-  EXPECT_EQ(aside->health, 1000 - items->items[kBow].damage);
+  play(0.6f);
+  EXPECT_EQ(aside->health, 1000 - damage);
+  wall({5, 0, 1.2f}, {0.5f, 3, 3});
+  play(shooter->cooldown);
+  shooter->Shoot();
+  play(1);
+  EXPECT_EQ(aside->health, 1000 - damage);
+  EXPECT_EQ(arrowsFlying(), 0u);
+
+  // With nothing on its way, an arrow is gone after the bow's range.
+  shooter->SetAlwaysAim(false);
+  player->transform.localRotation = {0, 180, 0};
+  play(shooter->cooldown);
+  shooter->Shoot();
+  play(0.5f);
+  EXPECT_EQ(arrowsFlying(), 1u);
+  play(1.2f);
+  EXPECT_EQ(arrowsFlying(), 0u);
 }
 
 TEST_F(Combat, TheDeadNeitherStrikeNorTakeBlows) {

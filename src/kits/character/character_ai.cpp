@@ -34,7 +34,33 @@ void moveAlong(eng::Component& self, const eng::Vec3& dir) {
 
 bool CharacterAI::canDetect(const eng::GameObject& other) const {
   if (!hasTag(targetTags, other.tag) || dead(other)) return false;
-  return reaches(*gameObject(), other, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView});
+  // Walls and gates hide what stands behind them.
+  return reaches(*gameObject(), other, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView}) &&
+         clearLine(*gameObject(), other);
+}
+
+eng::GameObject* CharacterAI::detect() {
+  eng::GameObject* self = gameObject();
+  // Struck by someone it did not see: it turns on the attacker.
+  if (auto* h = getComponent<Health>()) {
+    eng::GameObject* by = h->lastAttacker.get();
+    h->lastAttacker.reset();
+    if (by && by->activeInHierarchy() && hasTag(targetTags, by->tag) && !dead(*by) &&
+        distance(by->worldPosition(), self->worldPosition()) <= distanceToLostTarget)
+      return by;
+  }
+  eng::GameObject* best = nullptr;
+  float bestDist = 0;
+  for (const std::string& tag : targetTags)
+    for (eng::GameObject* o : engine().findWithTag(tag)) {
+      if (o == self || !o->activeInHierarchy() || !canDetect(*o)) continue;
+      float d = distance(o->worldPosition(), self->worldPosition());
+      if (!best || d < bestDist) {
+        best = o;
+        bestDist = d;
+      }
+    }
+  return best;
 }
 
 void CharacterAI::steer(const eng::Vec3& dir) { moveAlong(*this, dir); }
@@ -56,7 +82,7 @@ void CharacterAI::onUpdate() {
   }
   if (!t) {
     // Idle, the AI leaves the steering alone (a companion's follower uses it).
-    t = nearestTarget(*self, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView});
+    t = detect();
     if (!t) return;
     target_ = t;
     engine().log().info(self->path() + " detected " + t->path());

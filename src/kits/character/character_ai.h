@@ -1,4 +1,5 @@
-// AI for enemies and companions: detect a target in view and distance, chase it, attack it.
+// AI for enemies and companions: detect a target in view and distance (not through walls), chase
+// it, attack it; struck unseen, it turns on the attacker.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class CharacterAI : public eng::Behaviour {
   bool canDetect(const eng::GameObject& other) const;
 
  private:
+  eng::GameObject* detect();
   void steer(const eng::Vec3& dir);
   eng::Ref<eng::GameObject> target_;
 };

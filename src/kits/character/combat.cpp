@@ -1,12 +1,19 @@
-// Blows and shots hit the nearest living target in reach; the shooter reports its aiming control.
+// Blows sweep what stands in front within reach; shots fly as arrows; the shooter reports its
+// aiming control.
 #include "kits/character/combat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/renderer.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
 #include "kits/character/item_manager.h"
 #include "kits/character/targeting.h"
+#include "kits/character/yaw.h"
 
 namespace kits {
 
@@ -20,6 +27,17 @@ const ItemData* rangedItem(const ItemManager* items) {
   for (int a = 0; a < ItemManager::kAreas; ++a)
     if (const ItemData* it = items->equippedItem(a); it && it->ranged) return it;
   return nullptr;
+}
+bool livingTarget(const eng::GameObject& o, const std::vector<std::string>& tags) {
+  if (std::find(tags.begin(), tags.end(), o.tag) == tags.end() || !o.activeInHierarchy()) return false;
+  auto* h = o.getComponent<Health>();
+  return !h || !h->isDead();
+}
+void hurt(eng::GameObject& target, float amount, eng::GameObject* attacker) {
+  if (auto* h = target.getComponent<Health>()) {
+    h->lastAttacker = attacker;
+    h->TakeDamage(amount);
+  }
 }
 }  // namespace
 
@@ -47,10 +65,22 @@ void MeleeCombat::strike(float multiplier) {
   double now = engine().time().time;
   if (selfDead(*this) || now < readyAt_) return;
   readyAt_ = now + cooldown;
-  // A blow lands in front: a half circle of the weapon's reach.
-  eng::GameObject* t = nearestTarget(*gameObject(), {targetTags, reach(), 0, 180});
-  if (!t) return;
-  if (auto* h = t->getComponent<Health>()) h->TakeDamage(damage() * multiplier);
+  eng::GameObject* self = gameObject();
+  eng::Vec3 chest = self->worldPosition() + eng::Vec3{0, kChestHeight, 0};
+  eng::Vec3 facing = flat(self->forward()).normalized();
+  float cosHalf = std::cos(std::clamp(arc, 0.0f, 360.0f) * 0.5f * 3.14159265f / 180.0f);
+  std::vector<eng::GameObject*> struck;
+  for (eng::Collider* c : eng::overlapShape(engine(), eng::Shape::ofSphere(chest, reach()))) {
+    eng::GameObject* o = bodyOf(*c);
+    if (within(o, self) || !livingTarget(*o, targetTags)) continue;
+    if (std::find(struck.begin(), struck.end(), o) != struck.end()) continue;
+    eng::Vec3 d = flat(o->worldPosition() - self->worldPosition());
+    // Bodies pressed together count as in front.
+    if (d.length() > 0.05f && dot(facing, d.normalized()) < cosHalf - 1e-5f) continue;
+    if (!clearLine(*self, *o)) continue;
+    struck.push_back(o);
+  }
+  for (eng::GameObject* o : struck) hurt(*o, damage() * multiplier, self);
 }
 
 void Shooter::Shoot() {
@@ -58,9 +88,44 @@ void Shooter::Shoot() {
   const ItemData* bow = rangedItem(getComponent<ItemManager>());
   if (!bow || selfDead(*this) || now < readyAt_) return;
   readyAt_ = now + cooldown;
-  eng::GameObject* t = nearestTarget(*gameObject(), {targetTags, bow->reach, 0, alwaysAim ? 360 : fieldOfView});
-  if (!t) return;
-  if (auto* h = t->getComponent<Health>()) h->TakeDamage(bow->damage);
+  eng::GameObject* self = gameObject();
+  eng::GameObject* t = nearestTarget(*self, {targetTags, bow->reach, 0, alwaysAim ? 360 : fieldOfView});
+  eng::Vec3 dir = t ? flat(t->worldPosition() - self->worldPosition()) : eng::Vec3{};
+  if (dir.length() < 1e-4f) dir = flat(self->forward());
+  dir = dir.normalized();
+  self->transform.localRotation.y = yawOf(dir);
+  eng::GameObject* a = engine().createObject("Arrow");
+  a->setWorldPosition(self->worldPosition() + eng::Vec3{0, kChestHeight, 0});
+  a->transform.localRotation = {0, yawOf(dir), 0};
+  auto* arrow = a->addComponent<Arrow>();
+  arrow->targetTags = targetTags;
+  arrow->damage = bow->damage;
+  arrow->speed = arrowSpeed;
+  arrow->range = bow->reach;
+  arrow->shooter = self;
+  a->addComponent<eng::Renderer>()->model = "arrow";
+}
+
+void Arrow::onUpdate() {
+  eng::GameObject* self = gameObject();
+  float step = std::min(speed * engine().time().deltaTime, range - flown_);
+  eng::Vec3 from = self->worldPosition();
+  eng::Vec3 to = from + flat(self->forward()).normalized() * std::max(step, 0.0f);
+  eng::GameObject* owner = shooter.get();
+  auto hit = eng::castSegment(engine(), from, to, eng::Triggers::Ignore, [&](const eng::Collider& c) {
+    eng::GameObject* body = bodyOf(c);
+    auto* h = body->getComponent<Health>();
+    return within(body, owner) || within(body, self) || (h && h->isDead());
+  });
+  if (hit) {
+    eng::GameObject* body = bodyOf(*hit->collider);
+    if (livingTarget(*body, targetTags)) hurt(*body, damage, owner);
+    engine().destroy(self);
+    return;
+  }
+  self->setWorldPosition(to);
+  flown_ += step;
+  if (flown_ >= range - 1e-4f) engine().destroy(self);
 }
 
 void Shooter::itemsChanged() {

@@ -7,13 +7,16 @@
 
 namespace kits {
 
+// A blow sweeps an arc in front of the attacker and hits every living target whose body it
+// reaches there (its solid collider within the weapon's reach), unless a wall stands between.
 class MeleeCombat : public eng::Behaviour {
  public:
   std::vector<std::string> targetTags{"Enemy"};
   float unarmedDamage = 5;
-  float unarmedReach = 1.2f;
+  float unarmedReach = 1.2f;      // metres from the attacker's centre to the target's body
+  float arc = 120;                // degrees in front that a blow sweeps
   float strongMultiplier = 1.5f;  // the second combat button's heavier blow
-  float cooldown = 0.5f;          // seconds between blows
+  float cooldown = 0.5f;          // seconds between blows: the attack interval
 
   void Attack();
   void StrongAttack();
@@ -26,12 +29,31 @@ class MeleeCombat : public eng::Behaviour {
   double readyAt_ = -1;
 };
 
+// A shot arrow: flies straight at its speed and hurts the first body it meets, if that is a
+// target; a wall or anything else solid stops it too. Gone after its range.
+class Arrow : public eng::Behaviour {
+ public:
+  std::vector<std::string> targetTags;
+  float damage = 0;
+  float speed = 25;
+  float range = 30;
+  eng::Ref<eng::GameObject> shooter;  // never hit by its own arrow
+
+  void onUpdate() override;
+
+ private:
+  float flown_ = 0;
+};
+
+// Shoots arrows from a ranged item: at the nearest target in its cone (or anywhere while aiming
+// all the time), else straight ahead.
 class Shooter : public eng::Behaviour {
  public:
   std::vector<std::string> targetTags{"Enemy"};
-  float fieldOfView = 40;  // the cone a shot can hit in, unless aiming all the time
+  float fieldOfView = 40;  // the cone a shot aims into, unless aiming all the time
   bool alwaysAim = false;  // the bow-zoom switch: aim wherever the target is
-  float cooldown = 0.8f;
+  float cooldown = 0.8f;   // seconds between shots
+  float arrowSpeed = 25;   // metres per second
 
   void SetAlwaysAim(bool on) { alwaysAim = on; }
   void Shoot();

@@ -11,6 +11,8 @@ class Health : public eng::Behaviour {
   // Scene bindings (an enemy's death wired to the roster with the enemy as argument) and code
   // listeners; raised once, when the health first reaches zero.
   eng::UiEvent onDeath;
+  // Who struck last (set by blows and arrows before the damage); an idle AI turns on it.
+  eng::Ref<eng::GameObject> lastAttacker;
 
   void onStart() override;
   void TakeDamage(float amount);

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "kits/character/health.h"
+#include "kits/character/targeting.h"
 
 namespace kits {
 
@@ -17,12 +18,6 @@ namespace {
 // so collision hooks fire, while the shrunk shape used for the move stays clear of it.
 constexpr float kSkin = 0.02f;
 constexpr int kBisections = 10;
-
-bool within(const eng::GameObject* o, const eng::GameObject* root) {
-  for (; root && o; o = o->parent())
-    if (o == root) return true;
-  return false;
-}
 
 eng::Shape shrunk(eng::Shape s, float by) {
   if (s.sphere) s.radius = std::max(0.0f, s.radius - by);

@@ -69,6 +69,7 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("targetTags", &MeleeCombat::targetTags)
       .field("unarmedDamage", &MeleeCombat::unarmedDamage)
       .field("unarmedReach", &MeleeCombat::unarmedReach)
+      .field("arc", &MeleeCombat::arc)
       .field("strongMultiplier", &MeleeCombat::strongMultiplier)
       .field("cooldown", &MeleeCombat::cooldown)
       .method("Attack", &MeleeCombat::Attack)
@@ -78,8 +79,15 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("fieldOfView", &Shooter::fieldOfView)
       .field("alwaysAim", &Shooter::alwaysAim)
       .field("cooldown", &Shooter::cooldown)
+      .field("arrowSpeed", &Shooter::arrowSpeed)
       .method("Shoot", &Shooter::Shoot)
       .method("SetAlwaysAim", &Shooter::SetAlwaysAim);
+  reg.add<Arrow>("Arrow")
+      .field("targetTags", &Arrow::targetTags)
+      .field("damage", &Arrow::damage)
+      .field("speed", &Arrow::speed)
+      .field("range", &Arrow::range)
+      .field("shooter", &Arrow::shooter);
   reg.add<CharacterAI>("CharacterAI")
       .field("targetTags", &CharacterAI::targetTags)
       .field("fieldOfView", &CharacterAI::fieldOfView)

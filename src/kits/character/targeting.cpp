@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/physics.h"
 #include "kits/character/health.h"
 #include "kits/character/yaw.h"
+#include "kits/horse/horse.h"
 
 namespace kits {
 
@@ -16,6 +18,30 @@ bool reaches(const eng::GameObject& self, const eng::GameObject& other, const Ta
   if (dist <= q.minDistance || dist < 1e-4f || q.fieldOfView >= 360) return true;
   float cosHalf = std::cos(q.fieldOfView * 0.5f * 3.14159265f / 180.0f);
   return dot(flat(self.forward()).normalized(), d * (1.0f / dist)) >= cosHalf - 1e-5f;
+}
+
+bool within(const eng::GameObject* o, const eng::GameObject* root) {
+  for (; root && o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+eng::GameObject* bodyOf(const eng::Collider& c) {
+  for (eng::GameObject* o = c.gameObject(); o; o = o->parent())
+    if (o->getComponent<Health>()) return o;
+  return c.gameObject();
+}
+
+bool clearLine(const eng::GameObject& a, const eng::GameObject& b) {
+  eng::Vec3 up{0, kChestHeight, 0};
+  // Characters and horses do not hide one another; only what stands still in the level does.
+  auto isBody = [](const eng::Collider& c) {
+    for (eng::GameObject* o = c.gameObject(); o; o = o->parent())
+      if (o->getComponent<Health>() || o->getComponent<Horse>()) return true;
+    return false;
+  };
+  auto hit = eng::castSegment(a.engine(), a.worldPosition() + up, b.worldPosition() + up, eng::Triggers::Ignore, isBody);
+  return !hit;
 }
 
 eng::GameObject* nearestTarget(eng::GameObject& self, const TargetQuery& q) {

@@ -5,6 +5,10 @@
 
 #include "engine/object.h"
 
+namespace eng {
+class Collider;
+}
+
 namespace kits {
 
 struct TargetQuery {
@@ -18,5 +22,15 @@ struct TargetQuery {
 eng::GameObject* nearestTarget(eng::GameObject& self, const TargetQuery& q);
 // Whether `self` reaches `other` under q, tag aside.
 bool reaches(const eng::GameObject& self, const eng::GameObject& other, const TargetQuery& q);
+
+// Blows, shots and eyes travel at this height above a character's feet.
+constexpr float kChestHeight = 1;
+// Whether nothing solid but characters and horses stands between a and b at chest height (a
+// wall, a gate would).
+bool clearLine(const eng::GameObject& a, const eng::GameObject& b);
+// The character a collider belongs to: its object or the nearest parent with health; else its object.
+eng::GameObject* bodyOf(const eng::Collider& c);
+// Whether o is inside root's tree (root itself included).
+bool within(const eng::GameObject* o, const eng::GameObject* root);
 
 }  // namespace kits
