@@ -59,6 +59,14 @@ void ItemManager::AutoEquipItem(int index, int area, bool immediate) {
   s.equipDue = engine().time().time + items[static_cast<size_t>(index)].equipTime;
 }
 
+void ItemManager::EquipItem(int index) {
+  if (index < 0 || index >= static_cast<int>(items.size())) {
+    engine().log().warning(gameObject()->path() + ": ItemManager.EquipItem: no item " + std::to_string(index));
+    return;
+  }
+  AutoEquipItem(index, items[static_cast<size_t>(index)].area);
+}
+
 void ItemManager::onUpdate() {
   constexpr double kSlack = 1e-6;  // frame times summed in floats must not cost a frame
   double now = engine().time().time + kSlack;

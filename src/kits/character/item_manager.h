@@ -33,6 +33,8 @@ class ItemManager : public eng::Behaviour {
   // Puts item `index` of the list into the area, after its equip time unless immediate. The
   // area's current item is put away at once; a pending equip into that area is replaced.
   void AutoEquipItem(int index, int area, bool immediate = false);
+  // Takes up item `index` into its own area with its equip animation (a HUD button's binding).
+  void EquipItem(int index);
 
   int equipped(int area) const;   // item position in the area, or -1
   int equipping(int area) const;  // item position on its way into the area, or -1

@@ -64,7 +64,8 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
   reg.add<ItemManager>("ItemManager")
       .field("items", &ItemManager::items)
       .field("equipOnStart", &ItemManager::equipOnStart)
-      .field("unequipTime", &ItemManager::unequipTime);
+      .field("unequipTime", &ItemManager::unequipTime)
+      .method("EquipItem", &ItemManager::EquipItem);
   reg.add<MeleeCombat>("MeleeCombat")
       .field("targetTags", &MeleeCombat::targetTags)
       .field("unarmedDamage", &MeleeCombat::unarmedDamage)
