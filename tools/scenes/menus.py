@@ -348,7 +348,12 @@ def privacy_panel():
 
 
 def info_dialoge():
-    return remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+    tree = remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+    # The dialog makes no sound of its own; on the menu its close control clicks like every button.
+    close = next(c for c in tree["children"][0]["children"] if c["name"] == "Close")
+    button_comp = next(c for c in close["components"] if c["type"] == "Button")
+    button_comp["onClick"].insert(0, click())
+    return tree
 
 
 def scene():
