@@ -1,6 +1,8 @@
 // Melee blows with the equipped weapon or bare hands sweep what stands in front within reach;
 // the bow's arrows fly to the first body on their way.
 #include "kit_world.h"
+#include "engine/renderer.h"
+#include "kits/character/character_ai.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
 #include "kits/character/item_manager.h"
@@ -127,6 +129,27 @@ TEST_F(Combat, TheBowsArrowFliesToTheFirstBodyOnItsWay) {
   EXPECT_EQ(arrowsFlying(), 1u);
   play(1.2f);
   EXPECT_EQ(arrowsFlying(), 0u);
+}
+
+TEST_F(Combat, TheRenderersShowRunningBlowsHitsAndDeath) {
+  auto* look = player->addComponent<eng::Renderer>();
+  eng::GameObject* foe = spawn("enemy_swordsman.json", {0, 0, 1.2f}, {0, 180, 0});
+  auto* foeLook = foe->addComponent<eng::Renderer>();
+  foe->getComponent<kits::CharacterAI>()->setEnabled(false);  // a standing target
+  engine.runFrames(1);
+  EXPECT_EQ(look->animationState, "idle");
+  melee->Attack();
+  engine.runFrames(1);
+  EXPECT_EQ(look->animationState, "attack");
+  EXPECT_EQ(foeLook->animationState, "hit");
+  play(0.5f);
+  EXPECT_EQ(foeLook->animationState, "idle");
+  holdStick(1, 0);
+  engine.runFrames(2);
+  EXPECT_EQ(look->animationState, "run");
+  foe->getComponent<kits::Health>()->Kill();
+  engine.runFrames(1);
+  EXPECT_EQ(foeLook->animationState, "die");
 }
 
 TEST_F(Combat, TheDeadNeitherStrikeNorTakeBlows) {

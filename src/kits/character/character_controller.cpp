@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
 #include "kits/character/health.h"
 #include "kits/character/motion.h"
 #include "kits/character/yaw.h"
@@ -24,8 +25,25 @@ void CharacterController::Jump() {
   verticalSpeed_ = jumpSpeed;
 }
 
+void CharacterController::act(const std::string& state, float seconds) {
+  action_ = state;
+  actionUntil_ = engine().time().time + seconds;
+}
+
+void CharacterController::showPose(bool moving) {
+  auto* r = getComponent<eng::Renderer>();
+  if (!r) return;
+  auto* h = getComponent<Health>();
+  if (h && h->isDead()) r->animationState = "die";
+  else if (engine().time().time < actionUntil_) r->animationState = action_;
+  else r->animationState = moving ? "run" : "idle";
+}
+
 void CharacterController::onUpdate() {
-  if (auto* h = getComponent<Health>(); h && h->isDead()) return;
+  if (auto* h = getComponent<Health>(); h && h->isDead()) {
+    showPose(false);
+    return;
+  }
   eng::Vec3 want = aiMove_;
   if (playerControlled) {
     const eng::Input& in = engine().input();
@@ -43,6 +61,7 @@ void CharacterController::onUpdate() {
   if (want.length() > 0.01f) self->transform.localRotation.y = yawOf(want);
   eng::Vec3 step = want * (moveSpeed * (swimming ? swimSpeedFactor : 1) * dt);
   eng::Vec3 made = moveBody(*self, step);
+  showPose(flat(made).length() > 1e-4f);
   if (climbing) {
     // On a wall there is no falling; pushing into it climbs it, and over its top the stick goes on.
     verticalSpeed_ = 0;

@@ -1,5 +1,7 @@
 // Moves a character on the ground plane: the player from the movement stick, others from their AI.
 #pragma once
+#include <string>
+
 #include "engine/object.h"
 
 namespace kits {
@@ -24,6 +26,9 @@ class CharacterController : public eng::Behaviour {
   bool grounded() const { return grounded_; }
   // The stick position that moves this character along worldDir (the stick turns with the view).
   eng::Vec3 stickFor(const eng::Vec3& worldDir) const;
+  // Shows an action ("attack", "shoot", "hit") on the character's renderer for a moment; walking
+  // ("run"), standing ("idle") and death ("die") show by themselves.
+  void act(const std::string& state, float seconds = 0.35f);
 
   // Climbing and swimming volumes set these: climbing, the stick pushed against a wall climbs it;
   // swimming is slower.
@@ -32,6 +37,9 @@ class CharacterController : public eng::Behaviour {
 
  private:
   void fall(float dt);
+  void showPose(bool moving);
+  std::string action_;
+  double actionUntil_ = -1;
   eng::Vec3 aiMove_;
   float groundY_ = 0;
   float verticalSpeed_ = 0;

@@ -37,6 +37,7 @@ void hurt(eng::GameObject& target, float amount, eng::GameObject* attacker) {
   if (auto* h = target.getComponent<Health>()) {
     h->lastAttacker = attacker;
     h->TakeDamage(amount);
+    if (auto* cc = target.getComponent<CharacterController>(); cc && !h->isDead()) cc->act("hit", 0.25f);
   }
 }
 }  // namespace
@@ -80,6 +81,7 @@ void MeleeCombat::strike(float multiplier) {
     if (!clearLine(*self, *o)) continue;
     struck.push_back(o);
   }
+  if (auto* cc = getComponent<CharacterController>()) cc->act("attack");
   for (eng::GameObject* o : struck) hurt(*o, damage() * multiplier, self);
 }
 
@@ -94,6 +96,7 @@ void Shooter::Shoot() {
   if (dir.length() < 1e-4f) dir = flat(self->forward());
   dir = dir.normalized();
   self->transform.localRotation.y = yawOf(dir);
+  if (auto* cc = getComponent<CharacterController>()) cc->act("shoot");
   eng::GameObject* a = engine().createObject("Arrow");
   a->setWorldPosition(self->worldPosition() + eng::Vec3{0, kChestHeight, 0});
   a->transform.localRotation = {0, yawOf(dir), 0};
