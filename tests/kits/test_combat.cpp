@@ -88,6 +88,20 @@ TEST_F(Combat, ABlowSweepsEveryEnemyInItsArcButNotBehindAWallAndWaitsForItsInter
   EXPECT_FLOAT_EQ(left->health, 1000 - d * (1 + melee->strongMultiplier));
 }
 
+TEST_F(Combat, ABlowWithNobodyInFrontTurnsToTheNearestInReach) {
+  kits::Health* side = dummy({1.2f, 0, 0});
+  kits::Health* back = dummy({0, 0, -1.5f});
+  melee->turnToTarget = false;
+  melee->Attack();
+  EXPECT_EQ(side->health, 1000);
+  play(melee->cooldown);
+  melee->turnToTarget = true;
+  melee->Attack();
+  EXPECT_EQ(side->health, 1000 - melee->unarmedDamage);
+  EXPECT_EQ(back->health, 1000) << "only what the turned arc holds";
+  EXPECT_NEAR(player->worldRotation().y, 90, 1e-3f);
+}
+
 TEST_F(Combat, TheBowsArrowFliesToTheFirstBodyOnItsWay) {
   auto* shooter = player->getComponent<kits::Shooter>();
   kits::Health* ahead = dummy({0, 0, 10});

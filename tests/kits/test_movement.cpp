@@ -89,6 +89,17 @@ TEST_F(Movement, PushingIntoAWallWhileClimbingGoesUpAndOverAndDownTheOtherSide) 
   EXPECT_TRUE(cc->grounded());
 }
 
+TEST_F(Movement, SwimmingIsSlowerThanWalking) {
+  eng::GameObject* w = spawn("warrior_on_foot.json");
+  auto* cc = w->getComponent<kits::CharacterController>();
+  wall("Water", {0, 0, 0}, {40, 2, 40}, true)->addComponent<kits::SwimVolume>();
+  engine.runFrames(1);
+  ASSERT_TRUE(cc->swimming);
+  holdStick(0, 1);
+  play(1);
+  EXPECT_NEAR(w->worldPosition().z, cc->moveSpeed * cc->swimSpeedFactor, 0.05f);
+}
+
 TEST_F(Movement, ARiddenHorseIsStoppedByAWallButNotByItsRider) {
   eng::GameObject* w = spawn("warrior_mounted.json");
   eng::GameObject* horse = spawn("horse_brown.json", {1, 0, 0});

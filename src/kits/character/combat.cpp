@@ -68,19 +68,30 @@ void MeleeCombat::strike(float multiplier) {
   readyAt_ = now + cooldown;
   eng::GameObject* self = gameObject();
   eng::Vec3 chest = self->worldPosition() + eng::Vec3{0, kChestHeight, 0};
-  eng::Vec3 facing = flat(self->forward()).normalized();
-  float cosHalf = std::cos(std::clamp(arc, 0.0f, 360.0f) * 0.5f * 3.14159265f / 180.0f);
-  std::vector<eng::GameObject*> struck;
+  std::vector<eng::GameObject*> inReach;
   for (eng::Collider* c : eng::overlapShape(engine(), eng::Shape::ofSphere(chest, reach()))) {
     eng::GameObject* o = bodyOf(*c);
     if (within(o, self) || !livingTarget(*o, targetTags)) continue;
-    if (std::find(struck.begin(), struck.end(), o) != struck.end()) continue;
-    eng::Vec3 d = flat(o->worldPosition() - self->worldPosition());
-    // Bodies pressed together count as in front.
-    if (d.length() > 0.05f && dot(facing, d.normalized()) < cosHalf - 1e-5f) continue;
-    if (!clearLine(*self, *o)) continue;
-    struck.push_back(o);
+    if (std::find(inReach.begin(), inReach.end(), o) != inReach.end() || !clearLine(*self, *o)) continue;
+    inReach.push_back(o);
   }
+  float cosHalf = std::cos(std::clamp(arc, 0.0f, 360.0f) * 0.5f * 3.14159265f / 180.0f);
+  auto inArc = [&](const eng::GameObject& o) {
+    eng::Vec3 d = flat(o.worldPosition() - self->worldPosition());
+    // Bodies pressed together count as in front.
+    return d.length() <= 0.05f || dot(flat(self->forward()).normalized(), d.normalized()) >= cosHalf - 1e-5f;
+  };
+  // A blow with nobody in front turns to the nearest target in reach, as a thumb on a touch screen
+  // cannot aim a swing.
+  if (turnToTarget && !inReach.empty() && std::none_of(inReach.begin(), inReach.end(), [&](auto* o) { return inArc(*o); })) {
+    auto nearest = *std::min_element(inReach.begin(), inReach.end(), [&](auto* a, auto* b) {
+      return distance(a->worldPosition(), self->worldPosition()) < distance(b->worldPosition(), self->worldPosition());
+    });
+    self->transform.localRotation.y = yawOf(flat(nearest->worldPosition() - self->worldPosition()));
+  }
+  std::vector<eng::GameObject*> struck;
+  for (eng::GameObject* o : inReach)
+    if (inArc(*o)) struck.push_back(o);
   if (auto* cc = getComponent<CharacterController>()) cc->act("attack");
   for (eng::GameObject* o : struck) hurt(*o, damage() * multiplier, self);
 }

@@ -8,13 +8,15 @@
 namespace kits {
 
 // A blow sweeps an arc in front of the attacker and hits every living target whose body it
-// reaches there (its solid collider within the weapon's reach), unless a wall stands between.
+// reaches there (its solid collider within the weapon's reach), unless a wall stands between;
+// with nobody in the arc it first turns to the nearest target in reach.
 class MeleeCombat : public eng::Behaviour {
  public:
   std::vector<std::string> targetTags{"Enemy"};
   float unarmedDamage = 5;
   float unarmedReach = 1.2f;      // metres from the attacker's centre to the target's body
   float arc = 120;                // degrees in front that a blow sweeps
+  bool turnToTarget = true;       // with nobody in the arc, a blow turns to the nearest in reach
   float strongMultiplier = 1.5f;  // the second combat button's heavier blow
   float cooldown = 0.5f;          // seconds between blows: the attack interval
 

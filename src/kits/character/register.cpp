@@ -71,6 +71,7 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("unarmedDamage", &MeleeCombat::unarmedDamage)
       .field("unarmedReach", &MeleeCombat::unarmedReach)
       .field("arc", &MeleeCombat::arc)
+      .field("turnToTarget", &MeleeCombat::turnToTarget)
       .field("strongMultiplier", &MeleeCombat::strongMultiplier)
       .field("cooldown", &MeleeCombat::cooldown)
       .method("Attack", &MeleeCombat::Attack)
