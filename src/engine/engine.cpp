@@ -9,6 +9,7 @@
 #include "engine/physics.h"
 #include "engine/prefs_store.h"
 #include "engine/scene_file.h"
+#include "engine/ui_pointer.h"
 
 namespace eng {
 
@@ -73,6 +74,10 @@ void Engine::runFrames(int n, float realDelta) {
 
 void Engine::sampleInput() {
   input_ = pending_;
+  if (pointerState_.lock == PointerLock::Locked) {
+    input_.pointerX = kCanvasWidth / 2;
+    input_.pointerY = kCanvasHeight / 2;
+  }
   pending_.keysDown.clear();
   pending_.text.clear();
   pending_.pointerDown = false;

@@ -44,6 +44,7 @@ class Engine {
   Time& time() { return time_; }
   Input& input() { return input_; }
   Input& pendingInput() { return pending_; }  // what the next frame will sample
+  PointerState& pointerState() { return pointerState_; }
   Application& app() { return app_; }
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
@@ -173,6 +174,7 @@ class Engine {
   Log log_;
   Time time_;
   Input input_, pending_;
+  PointerState pointerState_;
   Application app_;
   Screen screen_;
   Random random_;

@@ -142,6 +142,47 @@ void GameObject::setWorldPosition(const Vec3& p) {
   transform.localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
 
+namespace {
+// The inverse of a rotation is its transpose.
+Mat3 transposed(const Mat3& r) {
+  Mat3 t;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t.m[i][j] = r.m[j][i];
+  return t;
+}
+constexpr float kRad = 180.0f / 3.14159265358979f;
+}  // namespace
+
+void GameObject::setWorldRotation(const Vec3& eulerDegrees) {
+  Mat3 world = Mat3::fromEuler(eulerDegrees);
+  transform.localRotation = parent_ ? (transposed(parent_->worldMatrix()) * world).toEuler() : world.toEuler();
+}
+
+void GameObject::rotate(const Vec3& eulerDegrees) {
+  transform.localRotation = (Mat3::fromEuler(transform.localRotation) * Mat3::fromEuler(eulerDegrees)).toEuler();
+}
+
+void GameObject::lookAt(const Vec3& target) {
+  Vec3 d = (target - worldPosition()).normalized();
+  if (d.length() == 0) return;  // on the target: no direction to face
+  // Forward (0, 0, 1) turned by pitch x then yaw y is (sin y cos x, -sin x, cos y cos x).
+  float pitch = -std::asin(d.y) * kRad;
+  float yaw = std::atan2(d.x, d.z) * kRad;
+  setWorldRotation({pitch, yaw, 0});
+}
+
+void GameObject::setParentKeepingWorld(GameObject* newParent) {
+  Vec3 position = worldPosition();
+  Vec3 rotation = worldRotation();
+  Vec3 scale = worldScale();
+  setParent(newParent);
+  Vec3 ps = parent_ ? parent_->worldScale() : Vec3{1, 1, 1};
+  transform.localScale = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
+                          ps.z != 0 ? scale.z / ps.z : 0};
+  setWorldRotation(rotation);
+  setWorldPosition(position);
+}
+
 void GameObject::setParent(GameObject* newParent) {
   if (newParent == parent_) return;
   std::unique_ptr<GameObject> self;

@@ -190,8 +190,15 @@ class GameObject : public Trackable {
   Vec3 worldScale() const;
   Vec3 forward() const { return worldMatrix() * Vec3{0, 0, 1}; }
   void setWorldPosition(const Vec3& p);
+  void setWorldRotation(const Vec3& eulerDegrees);
+  // Turns the object about its own axes by these Euler angles (degrees).
+  void rotate(const Vec3& eulerDegrees);
+  // Turns the object so that its forward axis points at `target`, the world's up as up.
+  void lookAt(const Vec3& target);
 
   void setParent(GameObject* newParent);  // keeps the local transform
+  // Reparents and keeps the world position, rotation and scale (null: becomes a root of its scene).
+  void setParentKeepingWorld(GameObject* newParent);
 
  private:
   friend class Engine;

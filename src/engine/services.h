@@ -43,6 +43,14 @@ struct Screen {
   int height = 720;
 };
 
+// What the game asks of the pointer; kept across frames (input sampling leaves it alone) and honoured
+// by the window. While locked, the pointer reads at the centre of the canvas.
+enum class PointerLock { None = 0, Locked = 1 };
+struct PointerState {
+  bool visible = true;
+  PointerLock lock = PointerLock::None;
+};
+
 // Application services. Headless they are recorded so that tests can see what was asked.
 class Application {
  public:

@@ -1,5 +1,6 @@
 // Level controller: creation, settings, objective screen, cut-scene phase, spawning and start of play.
 #include "engine/engine.h"
+#include "game/controls/player_ui_manager.h"
 #include "game/level/companion_ins.h"
 #include "game/level/death_reports.h"
 #include "game/level/game_state_manager.h"
@@ -126,9 +127,17 @@ void GameStateManager::SpawnPlayer() {
       int r = e.random().range(0, n);
       e.instantiate(gameData->horseTemplates[r], point->worldPosition(), point->worldRotation());
     }
+    if (auto* hud = PlayerUIManager::instance.get()) {
+      hud->ShowAllWeaponsButtons();
+      hud->CheckForLevelsUI();
+    }
   } else {
     camera = e.instantiate(gameData->cameraWarriorWithoutHorse);
     player = e.instantiate(gameData->warriorWithoutHorse, pos, rot);
+    if (auto* hud = PlayerUIManager::instance.get()) {
+      hud->ShowAllWeaponsButtons();
+      hud->HideMoutButton();
+    }
   }
   if (camera && player)
     if (auto* follow = camera->getComponentInChildren<kits::FollowCamera>()) follow->SetTarget(player.get());
