@@ -44,14 +44,14 @@ class WindowInput {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) break;
-        in.pointerX = view.canvasX(static_cast<float>(e.button.x));
-        in.pointerY = view.canvasY(static_cast<float>(e.button.y));
+        in.pointerX = canvasX(view, e.button.x);
+        in.pointerY = canvasY(view, e.button.y);
         in.pointerDown = in.pointerHeld = true;
         pointer_.press(engine_, in.pointerX, in.pointerY);
         break;
       case SDL_MOUSEMOTION:
-        in.pointerX = view.canvasX(static_cast<float>(e.motion.x));
-        in.pointerY = view.canvasY(static_cast<float>(e.motion.y));
+        in.pointerX = canvasX(view, e.motion.x);
+        in.pointerY = canvasY(view, e.motion.y);
         if (in.pointerHeld) {
           in.dragX += e.motion.xrel / view.scale;
           in.dragY += e.motion.yrel / view.scale;
@@ -61,7 +61,7 @@ class WindowInput {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) break;
         in.pointerHeld = false;
-        pointer_.release(engine_, view.canvasX(static_cast<float>(e.button.x)), view.canvasY(static_cast<float>(e.button.y)));
+        pointer_.release(engine_, canvasX(view, e.button.x), canvasY(view, e.button.y));
         break;
       case SDL_WINDOWEVENT:
         // Keys and buttons released while the window was not looking would stay held for ever.
@@ -74,6 +74,14 @@ class WindowInput {
       default: break;
     }
     return true;
+  }
+
+  // The pointer as the game asks for it: shown or hidden, free or locked (relative mouse mode).
+  void applyPointerState() {
+    const eng::PointerState& want = engine_.pointerState();
+    SDL_ShowCursor(want.visible ? SDL_ENABLE : SDL_DISABLE);
+    bool locked = want.lock == eng::PointerLock::Locked;
+    if (static_cast<bool>(SDL_GetRelativeMouseMode()) != locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
   }
 
   // The movement stick from WASD and the arrow keys.
@@ -99,6 +107,11 @@ class WindowInput {
     in.keysDown.insert(name);
     in.keysHeld.insert(name);
   }
+
+  // A locked pointer acts at the centre of the canvas, as the engine samples it.
+  bool locked() const { return engine_.pointerState().lock == eng::PointerLock::Locked; }
+  float canvasX(const View& view, int x) const { return locked() ? eng::kCanvasWidth / 2 : view.canvasX(static_cast<float>(x)); }
+  float canvasY(const View& view, int y) const { return locked() ? eng::kCanvasHeight / 2 : view.canvasY(static_cast<float>(y)); }
 
   eng::Engine& engine_;
   eng::UiPointer& pointer_;
@@ -192,6 +205,7 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         float dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last) / static_cast<float>(freq);
         last = now;
         engine.step(dt);
+        input.applyPointerState();
         tones.playNew(engine.audio());
 
         SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
