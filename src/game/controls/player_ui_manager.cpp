@@ -96,7 +96,12 @@ void PlayerUIManager::onCreate() {
 
 void PlayerUIManager::onEnable() { CheckForLevelsUI(); }
 
-void PlayerUIManager::onStart() { ShowTPSControls(); }
+// The layout is taken again before the first frame, when the level loader reads the same index: a
+// run that writes the index after the scene loaded (a scripted run) still gets its level's layout.
+void PlayerUIManager::onStart() {
+  CheckForLevelsUI();
+  ShowTPSControls();
+}
 
 void PlayerUIManager::CheckForLevelsUI() {
   const ButtonRow* row = buttonRow(PrefsManager::GetCurrentLevelOfStoryOne());

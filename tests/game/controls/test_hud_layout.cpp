@@ -68,6 +68,15 @@ TEST_F(HudTest, TheSwordComesHalfASecondAfterSpawningThenTheShieldAndTheButtonsL
   EXPECT_FALSE(weaponsLocked());
 }
 
+TEST_F(HudTest, TheLayoutFollowsAnIndexWrittenAfterTheSceneLoaded) {
+  game::PrefsManager::SetCurrentLevelOfStoryOne(0);
+  hudObject_ = engine_->instantiate(engine_->assets().loadTemplate("templates/weapon_hud.json"));
+  EXPECT_FALSE(ui().combatButton->activeSelf());
+  game::PrefsManager::SetCurrentLevelOfStoryOne(1);
+  frames(1);
+  EXPECT_TRUE(ui().combatButton->activeSelf()) << "laid out again before the first frame";
+}
+
 TEST_F(HudTest, AStoryTwoLevelGetsTheLayoutOfTheStoredStoryOneIndex) {
   game::PrefsManager::SetSMap(2);
   game::PrefsManager::SetCurrentLevelOfStoryTwo(1);
