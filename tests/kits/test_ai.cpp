@@ -3,6 +3,7 @@
 #include "kits/character/character_ai.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
+#include "kits/horse/horse.h"
 
 namespace kitstest {
 namespace {
@@ -109,6 +110,21 @@ TEST_F(Ai, AWallHidesThePlayerAndAStrikeFromOutOfSightTurnsTheGuard) {
   p->getComponent<kits::MeleeCombat>()->Attack();
   engine.runFrames(1);
   EXPECT_EQ(back->currentTarget(), p);
+}
+
+TEST_F(Ai, AnEnemyKeptOffByAHorseStillStrikesItsRider) {
+  eng::GameObject* rider = spawn("warrior_mounted.json", {1, 0, 0});
+  spawn("horse_brown.json");
+  engine.runFrames(1);
+  rider->getComponent<kits::HorseRider>()->Mount();
+  ASSERT_TRUE(rider->getComponent<kits::HorseRider>()->mounted());
+  kits::CharacterAI* ai = guard({0, 0, 4}, 180);
+  auto* hp = rider->getComponent<kits::Health>();
+  play(3);
+  EXPECT_EQ(ai->currentTarget(), rider);
+  EXPECT_GT(distance(ai->gameObject()->worldPosition(), rider->worldPosition()), ai->attackDistance)
+      << "the horse's body keeps it off";
+  EXPECT_LT(hp->health, hp->maxHealth);
 }
 
 TEST_F(Ai, ADeadTargetIsDroppedAndNotDetectedAgain) {

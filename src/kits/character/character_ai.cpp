@@ -88,14 +88,17 @@ void CharacterAI::onUpdate() {
     engine().log().info(self->path() + " detected " + t->path());
   }
   eng::Vec3 d = flat(t->worldPosition() - self->worldPosition());
+  auto* melee = getComponent<MeleeCombat>();
   if (d.length() > attackDistance) {
     steer(d.normalized());
+    // It strikes on the way once its blows land (a horse's body may keep it from coming closer).
+    if (melee && melee->reaches(*t)) melee->Attack();
     return;
   }
   steer({});
   self->transform.localRotation.y = yawOf(d);
   if (auto* shooter = getComponent<Shooter>(); shooter && shooter->aimingActive()) shooter->Shoot();
-  else if (auto* melee = getComponent<MeleeCombat>()) melee->Attack();
+  else if (melee) melee->Attack();
 }
 
 void CompanionAI::onUpdate() {

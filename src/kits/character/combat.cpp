@@ -54,6 +54,13 @@ float MeleeCombat::reach() const {
   return w && !w->ranged ? w->reach : unarmedReach;
 }
 
+bool MeleeCombat::reaches(const eng::GameObject& target) const {
+  eng::Vec3 chest = gameObject()->worldPosition() + eng::Vec3{0, kChestHeight, 0};
+  for (eng::Collider* c : eng::overlapShape(engine(), eng::Shape::ofSphere(chest, reach())))
+    if (bodyOf(*c) == &target) return true;
+  return false;
+}
+
 void MeleeCombat::Attack() { strike(1); }
 void MeleeCombat::StrongAttack() { strike(strongMultiplier); }
 

@@ -25,6 +25,8 @@ class MeleeCombat : public eng::Behaviour {
   // The blow's damage and reach with what area 0 holds now.
   float damage() const;
   float reach() const;
+  // Whether a blow now would reach the target's body (a rider high on a horse, too).
+  bool reaches(const eng::GameObject& target) const;
 
  private:
   void strike(float multiplier);
