@@ -45,7 +45,8 @@ def gsm(method, arg=None):
 
 
 def remap(tree, fields=(), root_id=None):
-    """Copies a template's object tree with fresh ids, following bindings and the named reference fields."""
+    """Copies a template's object tree with fresh ids, following bindings and the named reference fields
+    (single ids or lists of ids)."""
     table = {}
 
     def collect(o):
@@ -61,7 +62,9 @@ def remap(tree, fields=(), root_id=None):
             for k, v in comp.items():
                 if k in fields and isinstance(v, int):
                     comp[k] = table[v]
-                if isinstance(v, list):
+                elif k in fields and isinstance(v, list):
+                    comp[k] = [table[x] for x in v]
+                elif isinstance(v, list):
                     for b in v:
                         if isinstance(b, dict) and "target" in b:
                             b["target"] = table[b["target"]]

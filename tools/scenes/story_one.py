@@ -9,7 +9,7 @@ import json
 import os
 
 from scene_tools import GSM, PLAYER_LINK, ROOT, ROSTER, call, gsm, ids, obj, remap, template
-from story_one_levels import LEVELS, level
+from story_one_levels import ACTION_CAMERA, LEVELS, level
 
 
 def text(name, rect, value="", size=28, active=True, oid=None):
@@ -47,7 +47,8 @@ def toggle(name, rect, label, method, oid):
 def screens():
     skip_level = button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]}))
     return obj("Canvas", [0, 0, 1280, 720], [
-        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], children=[
+        # Shown by the controller before the first frame, so the HUD lays itself out for the level then played.
+        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], active=False, children=[
             button("PauseButton", [1180, 20, 80, 80], "II", gsm("PauseGame"), oid=I["PauseButton"]),
             panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
                   active=True, oid=I["TimeBar"]),
@@ -55,14 +56,7 @@ def screens():
                   oid=I["GameplayInfo"]),
             obj("MiniMap", [20, 20, 220, 220], oid=I["MiniMap"], active=False,
                 comps=[{"type": "Image", "color": [0.1, 0.2, 0.1, 0.8]}, {"type": "MinimapMap", "radius": 40}]),
-            button("AttackButton", [1100, 520, 150, 150], "Attack", call(PLAYER_LINK, "PlayerActions", "Attack"),
-                   color=(0.7, 0.15, 0.1, 1)),
-            button("StrongAttackButton", [940, 580, 130, 100], "Heavy", call(PLAYER_LINK, "PlayerActions", "StrongAttack"),
-                   color=(0.6, 0.1, 0.1, 1)),
-            button("ShootButton", [1140, 380, 110, 110], "Shoot", call(PLAYER_LINK, "PlayerActions", "Shoot")),
-            button("JumpButton", [960, 460, 110, 100], "Jump", call(PLAYER_LINK, "PlayerActions", "Jump")),
-            button("MountButton", [770, 600, 150, 80], "Mount", call(PLAYER_LINK, "PlayerActions", "Mount")),
-            button("DismountButton", [770, 510, 150, 80], "Dismount", call(PLAYER_LINK, "PlayerActions", "Dismount")),
+            weapon_hud(),
         ]),
         panel("ObjectiveScreen", [0, 0, 1280, 720], active=True, oid=I["ObjectiveScreen"], children=[
             text("Title", [340, 80, 600, 60], "Mission", 44),
@@ -142,6 +136,29 @@ def rate_screen():
             button("RateButton", [90, 200, 200, 70], "Rate", call(I["RateScreen"], "RateUs", "RateUsButton")),
             button("LaterButton", [310, 200, 200, 70], "Later", gsm("SetFalse", {"object": I["RateScreen"]}))]),
     ])
+
+
+HUD_FIELDS = ("actionButton", "bowZoomButton", "mountButton", "disMountButton", "horseControl", "thirdPersonControl",
+              "combatButton", "combatButton2", "zoomButton", "jumpButton", "joystickButton", "weaponButtons",
+              "swimControl", "climbControl")
+
+
+def weapon_hud():
+    """The weapon and control-set HUD, with the screen's click first on every button; the action
+    button toggles the eagle eye of the one level that offers it."""
+    hud = remap(template("weapon_hud.json"), fields=HUD_FIELDS)
+
+    def walk(o):
+        for comp in o.get("components", []):
+            if comp["type"] == "Button":
+                comp["onClick"] = [call(I["ButtonAudio"], "AudioSource", "Play")] + comp.get("onClick", [])
+                if o["name"] == "ActionButton":
+                    comp["onClick"].append(gsm("ToggleObject", {"object": ACTION_CAMERA}))
+        for c in o.get("children", []):
+            walk(c)
+
+    walk(hud)
+    return hud
 
 
 def info_dialoge():

@@ -6,6 +6,7 @@ children are plain points that mark the way around the obstacles (they hold no c
 """
 from scene_tools import GSM, ROSTER, call, ids, obj, remap, template
 
+ACTION_CAMERA = ids.take()  # the eagle eye of the cliff level; the HUD's action button toggles it
 ENEMIES = {"sword": "enemy_swordsman.json", "archer": "enemy_archer.json"}
 COMPANIONS = {"fighters": ["templates/companion_knight.json", "templates/companion_squire.json"],
               "merchant": ["templates/companion_merchant.json"]}
@@ -217,8 +218,9 @@ def merchant_escort(p):
     p.companion((2, -1), "merchant")
     p.walls(-6, 6, -3, 34, "stone_wall")
     p.props("stone_wall", (3, 3, 2), (-4.5, 10), (4.5, 20))
-    p.enemy("sword", (-2, 16))
-    p.enemy("sword", (2, 16))
+    # The bandits are after the merchant's goods: they run at him, not at the warrior.
+    p.enemy("sword", (-2, 16), targetTags=["Companion"])
+    p.enemy("sword", (2, 16), targetTags=["Companion"])
     p.enemy("archer", (0, 28))
 
 
@@ -256,6 +258,7 @@ def bridge_riders(p):
     p.solid("BridgeRailRight", (2.5, 18), (1, 1.2, 8), "fence")
     p.enemy("sword", (-3, 28))
     p.enemy("sword", (3, 28))
+    p.path((0, 11), (0, 24))
 
 
 def gatekeepers(p):
@@ -284,6 +287,9 @@ def cliff_archer(p):
     p.solid("CliffRight", (5, 0), (1, 1.2, 6))
     # Standing at the lookout offers the eagle eye: the action button slows time for an aimed shot.
     p.volume("Lookout", "GenericActionTrigger", (0, 0.5), (4, 2, 3), "marker")
+    dummy = obj("DummyBow", transform=at((0.4, -0.5, 0.8)), comps=[look("arrow")])
+    p.add(obj("ActionCamera", oid=ACTION_CAMERA, active=False, transform={"position": [0, 4, -3], "rotation": [25, 0, 0]},
+              comps=[{"type": "CustomActionCamera", "dummyGun": dummy["id"]}], children=[dummy]))
     p.props("pine", (1.5, 3, 1.5), (-10, 10), (10, 12))
     p.enemy("archer", (-6, 15))
     p.enemy("archer", (-2, 17))
@@ -296,8 +302,8 @@ def smugglers_trail(p):
     p.horses((2, 1), (-2, 1))
     p.walls(-10, 10, -3, 44, "fence")
     p.props("pine", (1.5, 3, 1.5), (-6, 8), (6, 12), (-5, 22), (5, 28), (-6, 36))
-    p.forbidden("PowderKeg1", (-2.5, 15), (1.5, 1.5, 1.5))
-    p.forbidden("PowderKeg2", (3, 24), (1.5, 1.5, 1.5))
+    p.forbidden("PowderKeg1", (-5.5, 12), (1.5, 1.5, 1.5))
+    p.forbidden("PowderKeg2", (4.5, 30), (1.5, 1.5, 1.5))
     p.enemy("sword", (-3, 18))
     p.enemy("sword", (3, 18))
     p.enemy("sword", (0, 38))
@@ -332,7 +338,8 @@ def hill_fort(p):
     # The fort has no gate on this side: its wall is climbed where the stones are rough.
     p.solid("FortWallLeft", (-6, 14), (8, 4, 1))
     p.solid("FortWallRight", (6, 14), (8, 4, 1))
-    p.volume("ClimbingWall", "ClimbVolume", (0, 14), (4, 4, 2), "climb_wall")
+    p.solid("RoughStones", (0, 14), (4, 4, 1), "climb_wall")
+    p.volume("ClimbingWall", "ClimbVolume", (0, 14), (4.6, 6, 3), "climb_wall")
     p.enemy("sword", (-4, 22))
     p.enemy("sword", (4, 22))
     p.enemy("archer", (0, 28))
