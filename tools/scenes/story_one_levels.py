@@ -185,11 +185,11 @@ def sword_practice(p):
 
 def watchtower(p):
     p.timed(1, 30)
-    # The tower's parapet round the archer; raiders come up the slope.
-    p.solid("ParapetFront", (0, 2), (6, 1.2, 1))
-    p.solid("ParapetLeft", (-3, 0), (1, 1.2, 5))
-    p.solid("ParapetRight", (3, 0), (1, 1.2, 5))
-    p.solid("ParapetBack", (0, -2), (6, 1.2, 1))
+    # The tower's parapet round the archer, low enough to shoot over; raiders come up the slope.
+    p.solid("ParapetFront", (0, 2), (6, 0.8, 1))
+    p.solid("ParapetLeft", (-3, 0), (1, 0.8, 5))
+    p.solid("ParapetRight", (3, 0), (1, 0.8, 5))
+    p.solid("ParapetBack", (0, -2), (6, 0.8, 1))
     p.props("pine", (1.5, 3, 1.5), (-9, 12), (9, 14), (-4, 22))
     p.enemy("archer", (-6, 14))
     p.enemy("archer", (0, 16))
@@ -282,9 +282,9 @@ def river_crossing(p):
 
 
 def cliff_archer(p):
-    p.solid("CliffEdge", (0, 2.5), (10, 1.2, 1))
-    p.solid("CliffLeft", (-5, 0), (1, 1.2, 6))
-    p.solid("CliffRight", (5, 0), (1, 1.2, 6))
+    p.solid("CliffEdge", (0, 2.5), (10, 0.8, 1))
+    p.solid("CliffLeft", (-5, 0), (1, 0.8, 6))
+    p.solid("CliffRight", (5, 0), (1, 0.8, 6))
     # Standing at the lookout offers the eagle eye: the action button slows time for an aimed shot.
     p.volume("Lookout", "GenericActionTrigger", (0, 0.5), (4, 2, 3), "marker")
     dummy = obj("DummyBow", transform=at((0.4, -0.5, 0.8)), comps=[look("arrow")])
