@@ -12,6 +12,10 @@ COMPANIONS = {"fighters": ["templates/companion_knight.json", "templates/compani
               "merchant": ["templates/companion_merchant.json"]}
 
 
+TILE = 1.5  # metres of one ground tile of the window's art
+ROWS = ("fence", "stone_wall")  # models drawn as one tile, laid in rows along long walls
+
+
 def at(pos, rot=0):
     return {"position": [pos[0], 0, pos[1]] if len(pos) == 2 else list(pos), "rotation": [0, rot, 0]}
 
@@ -65,7 +69,18 @@ class Place:
 
     # Ground, walls and props ------------------------------------------------------------------
     def solid(self, name, pos, size, model="stone_wall", rot=0):
-        return self.add(obj(name, transform=at(pos, rot), comps=[box(size), look(model)]))
+        """A solid prop; a long wall is laid as a row of stones (or fence posts) one tile apart, so
+        that the window draws it whole."""
+        length, along_x = max(size[0], size[2]), size[0] >= size[2]
+        n = max(1, round(length / TILE)) if model in ROWS else 1
+        if n == 1:
+            return self.add(obj(name, transform=at(pos, rot), comps=[box(size), look(model)]))
+        step = length / n
+        piece = (step, size[1], size[2]) if along_x else (size[0], size[1], step)
+        offsets = [(k + 0.5) * step - length / 2 for k in range(n)]
+        return self.add(obj(name, transform=at(pos, rot), children=[
+            obj(f"S{k}", transform=at((d, 0) if along_x else (0, d)), comps=[box(piece), look(model)])
+            for k, d in enumerate(offsets, 1)]))
 
     def walls(self, x0, x1, z0, z1, model="stone_wall", gap=None):
         """A closed yard; `gap` = (x, width) leaves an opening in the far wall."""
