@@ -47,8 +47,7 @@ def toggle(name, rect, label, method, oid):
 def screens():
     skip_level = button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]}))
     return obj("Canvas", [0, 0, 1280, 720], [
-        # Shown by the controller before the first frame, so the HUD lays itself out for the level then played.
-        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], active=False, children=[
+        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], children=[
             button("PauseButton", [1180, 20, 80, 80], "II", gsm("PauseGame"), oid=I["PauseButton"]),
             panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
                   active=True, oid=I["TimeBar"]),
