@@ -1,7 +1,11 @@
 // The game's executable: the window client, or the headless runner with --headless.
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/open_address.h"
+#include "app/pref_value.h"
 #include "app/scenario.h"
 #include "app/setup.h"
 #include "app/window.h"
@@ -14,13 +18,31 @@ struct Options {
   std::string dataDir, content, scene, script, logFile, screenshot;
   unsigned seed = 1;
   int frames = -1;
+  std::vector<std::pair<std::string, app::PrefValue>> prefs;  // written before the first scene
 };
 
 const char* kUsage =
     "usage: warrior [--headless] [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N]\n"
-    "               [--script FILE] [--frames N] [--log FILE] [--screenshot FILE]\n";
+    "               [--script FILE] [--frames N] [--log FILE] [--screenshot FILE]\n"
+    "               [--pref KEY=VALUE]...   (VALUE: an int, a float written with a point, or \"text\")\n";
 
-bool parse(int argc, char** argv, Options& o) {
+// KEY=VALUE of --pref; false with the reason on a fault.
+bool parsePref(const std::string& arg, Options& o, std::string& why) {
+  auto eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    why = "--pref " + arg + ": expected KEY=VALUE";
+    return false;
+  }
+  auto v = app::parsePrefValue(arg.substr(eq + 1));
+  if (!v) {
+    why = "--pref " + arg + ": " + app::kPrefValueForms;
+    return false;
+  }
+  o.prefs.emplace_back(arg.substr(0, eq), *v);
+  return true;
+}
+
+bool parse(int argc, char** argv, Options& o, std::string& why) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -39,6 +61,7 @@ bool parse(int argc, char** argv, Options& o) {
       else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
       else if (a == "--seed") { if (!value(v)) return false; o.seed = static_cast<unsigned>(std::stoul(v)); }
       else if (a == "--frames") { if (!value(v)) return false; o.frames = std::stoi(v); }
+      else if (a == "--pref") { if (!value(v) || !parsePref(v, o, why)) return false; }
       else return false;
     } catch (...) {
       return false;
@@ -51,7 +74,9 @@ bool parse(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!parse(argc, argv, opt)) {
+  std::string why;
+  if (!parse(argc, argv, opt, why)) {
+    if (!why.empty()) std::cerr << why << '\n';
     std::cerr << kUsage;
     return 2;
   }
@@ -85,7 +110,10 @@ int main(int argc, char** argv) {
   bool wantWindow = !opt.headless && opt.script.empty();
   bool headless = !wantWindow || !app::windowAvailable();
   if (wantWindow && headless) engine.log().warning("no window available here; playing headless");
-  engine.app().setHeadless(headless);
+  // Headless and scenario runs only record the addresses the game opens.
+  if (!headless) engine.app().setPlatform(std::make_unique<app::DesktopPlatform>(engine.log()));
+  // A scenario can start the game on a stored profile.
+  for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
 
   std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;
   try {

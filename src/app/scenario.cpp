@@ -1,6 +1,8 @@
 // Scenario commands: drive the game as the player would and check what the player would see.
 #include "app/scenario.h"
 
+#include "app/pref_value.h"
+
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -229,14 +231,9 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
   }
   if (cmd == "set") {
     if (w.size() != 5 || w[1] != "pref" || w[3] != "=") { why = "usage: set pref KEY = VALUE"; return false; }
-    const std::string& key = w[2];
-    const std::string& v = w[4];
-    int i;
-    float f;
-    if (isQuoted(v)) engine_.prefs().setString(key, unquote(v));
-    else if (v.find('.') == std::string::npos && parseInt(v, i)) engine_.prefs().setInt(key, i);
-    else if (parseFloat(v, f)) engine_.prefs().setFloat(key, f);
-    else { why = "a value is an int, a float written with a point, or \"text\""; return false; }
+    auto v = parsePrefValue(w[4]);
+    if (!v) { why = kPrefValueForms; return false; }
+    writePref(engine_.prefs(), w[2], *v);
     return true;
   }
   why = "unknown command '" + cmd + "'";
@@ -244,6 +241,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
 }
 
 bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why) {
+  if (w.size() >= 2 && (w[1] == "quit" || w[1] == "opened")) return expectApplication(w, why);
   if (w.size() < 3) { why = "usage: expect WHAT ..."; return false; }
   const std::string& what = w[1];
   if (what == "field") return expectField(w, why);
@@ -259,13 +257,14 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why)
     }
     if (w.size() != 5 || w[3] != "=") { why = "usage: expect pref KEY = VALUE | expect pref KEY absent"; return false; }
     const std::string& v = w[4];
+    auto want = parsePrefValue(v);
+    if (!want) { why = kPrefValueForms; return false; }
     bool ok = false;
-    int i;
-    float f;
-    if (isQuoted(v)) ok = type == "string" && engine_.prefs().getString(key) == unquote(v);
-    else if (v.find('.') == std::string::npos && parseInt(v, i)) ok = type == "int" && engine_.prefs().getInt(key) == i;
-    else if (parseFloat(v, f)) ok = type == "float" && near(engine_.prefs().getFloat(key), f);
-    else { why = "a value is an int, a float written with a point, or \"text\""; return false; }
+    switch (want->kind) {
+      case PrefValue::Kind::Text: ok = type == "string" && engine_.prefs().getString(key) == want->s; break;
+      case PrefValue::Kind::Int: ok = type == "int" && engine_.prefs().getInt(key) == want->i; break;
+      case PrefValue::Kind::Float: ok = type == "float" && near(engine_.prefs().getFloat(key), want->f); break;
+    }
     if (!ok) why = "pref " + key + ": expected " + v + ", seen " + seen + (type != "absent" ? " (" + type + ")" : "");
     return ok;
   }
@@ -322,6 +321,34 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why)
     return false;
   }
   why = "unknown expectation '" + what + "'";
+  return false;
+}
+
+// What the game asked of the application: to quit, or to open an address (since the previous
+// `expect opened`).
+bool ScenarioRunner::expectApplication(const std::vector<std::string>& w, std::string& why) {
+  const eng::Application& app = engine_.app();
+  if (w[1] == "quit") {
+    if (w.size() > 3 || (w.size() == 3 && w[2] != "true" && w[2] != "false")) {
+      why = "usage: expect quit [true|false]";
+      return false;
+    }
+    bool want = w.size() == 2 || w[2] == "true";
+    if (app.quitRequested() == want) return true;
+    why = want ? "quit: expected the game to quit, it did not" : "quit: expected no quit, the game quit";
+    return false;
+  }
+  if (w.size() != 3 || !isQuoted(w[2])) { why = "usage: expect opened \"ADDRESS\""; return false; }
+  const auto& urls = app.openedUrls();
+  std::string seen;
+  bool ok = false;
+  for (size_t i = openedCursor_; i < urls.size(); ++i) {
+    ok = ok || urls[i] == unquote(w[2]);
+    seen += (seen.empty() ? "\"" : ", \"") + urls[i] + "\"";
+  }
+  openedCursor_ = urls.size();
+  if (ok) return true;
+  why = "opened: expected " + w[2] + ", seen " + (seen.empty() ? "nothing" : seen);
   return false;
 }
 

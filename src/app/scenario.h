@@ -41,6 +41,7 @@ class ScenarioRunner {
   bool steer(const std::vector<std::string>& w, std::string& why);
   bool expectField(const std::vector<std::string>& w, std::string& why);
   void setStick(float x, float y);
+  bool expectApplication(const std::vector<std::string>& w, std::string& why);
   eng::Component* componentAt(const std::string& path, const std::string& type, std::string& why) const;
   void fail(const std::string& where, const std::string& why);
 
@@ -48,6 +49,7 @@ class ScenarioRunner {
   std::map<std::string, ScenarioCommand> extra_;
   eng::UiPointer pointer_;  // the finger on the UI, as the window's mouse is
   size_t heardCursor_ = 0;
+  size_t openedCursor_ = 0;
   int passed_ = 0;
   int failed_ = 0;
   std::vector<std::string> failures_;

@@ -47,6 +47,7 @@ class Engine {
   PointerState& pointerState() { return pointerState_; }
   Application& app() { return app_; }
   Screen& screen() { return screen_; }
+  QualitySettings& quality() { return quality_; }
   Random& random() { return random_; }
   Assets& assets() { return assets_; }
   AudioRecord& audio() { return *audio_; }
@@ -177,6 +178,7 @@ class Engine {
   PointerState pointerState_;
   Application app_;
   Screen screen_;
+  QualitySettings quality_{log_};
   Random random_;
   Assets assets_;
   std::unique_ptr<AudioRecord> audio_;

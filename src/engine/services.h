@@ -1,11 +1,13 @@
 // Per-engine services: game time, input, application services and the random source.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -51,30 +53,61 @@ struct PointerState {
   PointerLock lock = PointerLock::None;
 };
 
-// Application services. Headless they are recorded so that tests can see what was asked.
+// What the application services ask of the system. Headless there is none and a request is
+// only recorded; the window client installs the real one.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens an address in the system's browser, never through a shell.
+  virtual void openAddress(const std::string& address) = 0;
+  virtual void vibrate() {}
+};
+
+// Application services. Every request is recorded, so that tests and scenarios can see what was
+// asked; with a platform installed it also reaches the system.
 class Application {
  public:
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSleep = -2;  // the device's own sleep setting
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  // Opens an address in the system's browser, never through a shell; recorded when headless.
-  void openUrl(const std::string& url);
+  void openUrl(const std::string& address);
   const std::vector<std::string>& openedUrls() const { return urls_; }
-  void setHeadless(bool h) { headless_ = h; }
+  void vibrate();
+  int vibrations() const { return vibrations_; }
+  void setPlatform(std::unique_ptr<Platform> p) { platform_ = std::move(p); }
 
-  std::string identifier = "com.example.warrior";
-  int vibrations = 0;
-  void vibrate() { ++vibrations; }
-  int sleepTimeout = -2;  // system setting; -1 = never sleep
-  int targetFrameRate = -1;
-  int qualityLevel() const { return quality_; }
-  void setQualityLevel(int q) { quality_ = q < 0 ? 0 : (q > kMaxQuality ? kMaxQuality : q); }
-  static constexpr int kMaxQuality = 5;
+  std::string identifier = "com.example.warrior";  // the store's name for this application
+  int sleepTimeout = kSystemSleep;  // seconds, or kNeverSleep / kSystemSleep
+  int targetFrameRate = -1;         // -1: the platform's default
 
  private:
   bool quitRequested_ = false;
-  bool headless_ = true;
-  int quality_ = 2;
+  int vibrations_ = 0;
   std::vector<std::string> urls_;
+  std::unique_ptr<Platform> platform_;
+};
+
+// The engine's quality levels: a named list, low to high, and the current one. What a level
+// changes is the window's business; headless the engine only keeps which one is set and whether
+// its costly changes (those that stall a frame) were made at once or left for later.
+class QualitySettings {
+ public:
+  explicit QualitySettings(Log& log) : log_(log) {}
+  const std::vector<std::string>& names() const { return names_; }
+  int level() const { return level_; }
+  const std::string& levelName() const { return names_[static_cast<size_t>(level_)]; }
+  // An id past either end of the list is held to that end, with a warning.
+  void setLevel(int id, bool applyExpensiveChanges = true);
+  // Whether the last change made its costly changes at once.
+  bool expensiveChangesApplied() const { return expensiveApplied_; }
+
+ private:
+  Log& log_;
+  std::vector<std::string> names_{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+  int level_ = 2;
+  bool expensiveApplied_ = true;
 };
 
 // One seeded source for every random draw, so that runs repeat.

@@ -141,21 +141,52 @@ TEST_F(Services, KeysGoDownForOneFrameAndTheBackKeyIsEscape) {
   EXPECT_TRUE(engine.input().text.empty());
 }
 
-TEST_F(Services, ApplicationRequestsAreRecordedHeadless) {
+// Stands in for the window's platform: says what reached it.
+class PlatformProbe : public eng::Platform {
+ public:
+  explicit PlatformProbe(std::vector<std::string>& seen) : seen_(seen) {}
+  void openAddress(const std::string& address) override { seen_.push_back("open " + address); }
+  void vibrate() override { seen_.push_back("vibrate"); }
+
+ private:
+  std::vector<std::string>& seen_;
+};
+
+TEST_F(Services, ApplicationRequestsAreRecordedAndReachThePlatformOnlyWhenOneIsInstalled) {
   eng::Application& app = engine.app();
   const std::string address = "https://example.com/store/apps/details?id=x; touch gotcha";
   app.openUrl(address);
+  app.vibrate();
   EXPECT_EQ(app.openedUrls(), (std::vector<std::string>{address})) << "kept verbatim, as one address";
+  EXPECT_EQ(app.vibrations(), 1);
+
+  std::vector<std::string> seen;
+  app.setPlatform(std::make_unique<PlatformProbe>(seen));
+  app.openUrl("https://example.com/a");
   app.vibrate();
-  app.vibrate();
-  EXPECT_EQ(app.vibrations, 2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"open https://example.com/a", "vibrate"}));
+  EXPECT_EQ(app.openedUrls().size(), 2u) << "recorded as well";
+  EXPECT_EQ(app.vibrations(), 2);
   EXPECT_FALSE(app.quitRequested());
   app.quit();
   EXPECT_TRUE(app.quitRequested());
-  for (auto [asked, held] : {std::pair{-3, 0}, {0, 0}, {3, 3}, {5, 5}, {9, 5}}) {
-    app.setQualityLevel(asked);
-    EXPECT_EQ(app.qualityLevel(), held) << asked;
+}
+
+TEST_F(Services, QualityLevelsAreANamedListAndAnIdPastAnEndIsHeldThereWithAWarning) {
+  eng::QualitySettings& q = engine.quality();
+  ASSERT_EQ(q.names().size(), 6u) << "ids 0 to 5, as the settings screen writes them";
+  for (auto [asked, held] : {std::pair{0, 0}, {3, 3}, {5, 5}, {2, 2}, {-3, 0}, {9, 5}}) {
+    engine.log().clear();
+    q.setLevel(asked);
+    EXPECT_EQ(q.level(), held) << asked;
+    EXPECT_EQ(q.levelName(), q.names()[static_cast<size_t>(held)]);
+    EXPECT_EQ(engine.log().contains("quality level " + std::to_string(asked) + " does not exist"), asked != held);
   }
+  q.setLevel(1, false);
+  EXPECT_EQ(q.level(), 1);
+  EXPECT_FALSE(q.expensiveChangesApplied()) << "the costly changes were left for later";
+  q.setLevel(1);
+  EXPECT_TRUE(q.expensiveChangesApplied());
 }
 
 TEST(EngineLog, LinesCarryTheirLevelAndGoToTheFileToo) {

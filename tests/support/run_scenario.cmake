@@ -2,25 +2,29 @@
 # Header lines of the file may set: "# scene: NAME" (start there), "# content: DIR" (a fixture content
 # folder, relative to tests/), "# expect-fail: N" (the run must fail with exactly N failures),
 # "# then: FILE" (a second run of the game, on the same data folder, playing FILE from
-# tests/scenarios/; such files end in .then so that they are no test of their own).
+# tests/scenarios/; such files end in .then so that they are no test of their own) and, on as many
+# lines as needed, "# pref: KEY=VALUE" (written to the profile before the first run's first scene).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
+file(STRINGS ${SCRIPT} header LIMIT_COUNT 12)
 set(args --headless --data-dir ${WORK})
 set(expect_fail "")
 set(then "")
+set(prefs "")
 foreach(line IN LISTS header)
   if(line MATCHES "^# scene: *([A-Za-z0-9_]+)")
     list(APPEND args --scene ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# content: *([^ ]+)")
     list(APPEND args --content ${TESTS}/${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# pref: *([^ ].*)$")
+    list(APPEND prefs --pref "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# then: *([^ ]+)")
     set(then ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-fail: *([0-9]+)")
     set(expect_fail ${CMAKE_MATCH_1})
   endif()
 endforeach()
-execute_process(COMMAND ${WARRIOR} ${args} --script ${SCRIPT} --log ${WORK}/game.log
+execute_process(COMMAND ${WARRIOR} ${args} ${prefs} --script ${SCRIPT} --log ${WORK}/game.log
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(expect_fail STREQUAL "")

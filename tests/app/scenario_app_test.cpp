@@ -1,0 +1,63 @@
+// The runner's view of the application services and of profile values written as text.
+#include <gtest/gtest.h>
+
+#include "app/pref_value.h"
+#include "app/scenario.h"
+
+namespace {
+
+TEST(ScenarioApplication, ExpectOpenedSeesTheAddressesSinceThePreviousOneAndExpectQuitTheRequest) {
+  eng::Engine engine;
+  app::ScenarioRunner runner(engine);
+  auto run = [&](const std::string& line) {
+    int before = runner.failed();
+    runner.runLine(line, "t");
+    return runner.failed() == before ? std::string() : runner.failures().back();
+  };
+  EXPECT_EQ(run("expect opened \"https://example.com/a\""), "t: opened: expected \"https://example.com/a\", seen nothing");
+  engine.app().openUrl("https://example.com/a");
+  engine.app().openUrl("https://example.com/b?id=1");
+  EXPECT_EQ(run("expect opened \"https://example.com/b?id=1\""), "");
+  EXPECT_EQ(run("expect opened \"https://example.com/a\""), "t: opened: expected \"https://example.com/a\", seen nothing")
+      << "already looked at";
+  engine.app().openUrl("https://example.com/c");
+  EXPECT_EQ(run("expect opened \"https://example.com/a\""),
+            "t: opened: expected \"https://example.com/a\", seen \"https://example.com/c\"");
+
+  EXPECT_EQ(run("expect quit"), "t: quit: expected the game to quit, it did not");
+  EXPECT_EQ(run("expect quit false"), "");
+  engine.app().quit();
+  EXPECT_EQ(run("expect quit"), "");
+  EXPECT_EQ(run("expect quit true"), "");
+  EXPECT_EQ(run("expect quit false"), "t: quit: expected no quit, the game quit");
+  EXPECT_EQ(run("expect quit maybe"), "t: usage: expect quit [true|false]");
+  EXPECT_EQ(run("expect opened https://example.com/a"), "t: usage: expect opened \"ADDRESS\"");
+}
+
+TEST(PrefValues, AreAnIntAFloatWithAPointOrAQuotedTextAndNothingElse) {
+  using K = app::PrefValue::Kind;
+  struct Case {
+    const char* written;
+    bool ok;
+    K kind;
+  };
+  const Case cases[] = {
+      {"250", true, K::Int},      {"-3", true, K::Int},     {"5.0", true, K::Float},  {".5", true, K::Float},
+      {"\"\"", true, K::Text},    {"\"a b\"", true, K::Text}, {"1e3", true, K::Float},
+      {"", false, K::Int},        {"five", false, K::Int},  {"5x", false, K::Int},    {"3000000000", false, K::Int},
+      {"nan", false, K::Int},     {"1e99", false, K::Int},  {"\"open", false, K::Int}, {"5.0.1", false, K::Int},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    auto v = app::parsePrefValue(c.written);
+    ASSERT_EQ(v.has_value(), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v->kind, c.kind);
+    }
+  }
+  EXPECT_EQ(app::parsePrefValue("\"a b\"")->s, "a b");
+  EXPECT_FLOAT_EQ(app::parsePrefValue("4.5")->f, 4.5f);
+  EXPECT_EQ(app::parsePrefValue("-3")->i, -3);
+}
+
+}  // namespace
