@@ -38,7 +38,7 @@ void Settings::InitQuality() {
     setOn(highQualityToggle, q == 5);
   }
   showing_ = wasShowing;
-  engine().app().setQualityLevel(q);
+  engine().quality().setLevel(q, true);  // at once, with its costly changes
 }
 
 void Settings::TurnSound() {

@@ -113,7 +113,7 @@ TEST_F(MenuTest, NamePanelAsksUntilANameIsSaved) {
 
   // An empty name: the device vibrates, the notice shows, nothing is stored.
   ASSERT_TRUE(press("Canvas/NamePanel/Box/OkButton"));
-  EXPECT_EQ(engine_->app().vibrations, 1);
+  EXPECT_EQ(engine_->app().vibrations(), 1);
   EXPECT_TRUE(shown("Canvas/NamePanel/Box/Required"));
   EXPECT_TRUE(shown("Canvas/NamePanel"));
   EXPECT_EQ(PrefsManager::GetPlayerName(), "Ruvorori");

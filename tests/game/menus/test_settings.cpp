@@ -19,7 +19,7 @@ TEST_F(MenuTest, FirstRunSettingsAreShownAndAppliedWhenTheMenuOpens) {
   EXPECT_FALSE(on(*this, "ColourToggle"));
   EXPECT_EQ((std::vector<bool>{on(*this, "LowToggle"), on(*this, "MidToggle"), on(*this, "HighToggle")}),
             (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(engine_->app().qualityLevel(), 0);
+  EXPECT_EQ(engine_->quality().level(), 0);
   EXPECT_TRUE(shown("Audio/BackgroundMusic"));
   EXPECT_TRUE(shown("Audio/ButtonAudio"));
   // Showing the stored choices writes nothing and makes no sound.
@@ -40,7 +40,7 @@ TEST_F(MenuTest, StoredQualityPicksItsToggleAndAnyIdReachesTheEngine) {
     PrefsManager::SetQuality(c.stored);
     openMenus(false);
     EXPECT_EQ((std::vector<bool>{on(*this, "LowToggle"), on(*this, "MidToggle"), on(*this, "HighToggle")}), c.toggles);
-    EXPECT_EQ(engine_->app().qualityLevel(), c.stored);
+    EXPECT_EQ(engine_->quality().level(), c.stored);
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(MenuTest, ChoicesAreStoredAtOnceAndKeptWhenTheMenuReopens) {
 
   ASSERT_TRUE(component<eng::Toggle>("Canvas/Settings/MidToggle").click());
   EXPECT_EQ(PrefsManager::GetQuality(), 3);
-  EXPECT_EQ(engine_->app().qualityLevel(), 3);
+  EXPECT_EQ(engine_->quality().level(), 3);
   EXPECT_FALSE(on(*this, "LowToggle"));
   EXPECT_TRUE(shown("Canvas/Settings/QualityOverlay"));
   seconds(1.9f);
