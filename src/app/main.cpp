@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   }
   engine.setPrefs(std::make_unique<eng::PrefsStore>(dataDir / "prefs.db", engine.log()));
   app::registerAllTypes(engine.types());
+  app::tellPlayerOfFailedLoads(engine);
   app::attachDataDir(engine, dataDir);
   if (!app::loadBuildList(engine)) {
     std::cerr << "the build list could not be read; see the log\n";
@@ -131,11 +132,15 @@ int main(int argc, char** argv) {
       std::cerr << "cannot read the scenario file " << opt.script << '\n';
       return 2;
     }
-    std::cout << runner.passed() << " passed, " << runner.failed() << " failed\n";
+    // A scene that would not load counts as a failure of the run, as a broken expectation does.
+    int failed = runner.failed() + engine.failedSceneLoads();
+    if (engine.failedSceneLoads() > 0)
+      std::cerr << engine.failedSceneLoads() << " scene load(s) failed; the log says which file and why\n";
+    std::cout << runner.passed() << " passed, " << failed << " failed\n";
     // The picture of where the scenario left the game, drawn once without playing on.
     bool pictured = opt.screenshot.empty() || (app::windowAvailable() && app::runWindow(engine, 0, opt.screenshot) == 0);
     if (!pictured) std::cerr << "the screenshot " << opt.screenshot << " could not be made; see the log\n";
-    return runner.failed() == 0 && pictured ? 0 : 1;
+    return failed == 0 && pictured ? 0 : 1;
   }
   if (headless) {
     if (!opt.screenshot.empty()) engine.log().warning("no screenshot without a window: " + opt.screenshot + " is not written");

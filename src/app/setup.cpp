@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "game/menus/info_dialoge.h"
 #include "game/register.h"
 #include "kits/register.h"
 #include "sdk/ads/ads_commands.h"
@@ -47,6 +48,14 @@ bool expectEvent(eng::Engine& engine, const std::vector<std::string>& w, std::st
 void addLayerCommands(ScenarioRunner& runner) {
   runner.addCommand("expect event", expectEvent);
   runner.addCommand("ads", sdk::runAdsCommand);
+}
+
+void tellPlayerOfFailedLoads(eng::Engine& engine) {
+  // The log has the file and the reason; the player gets a short word instead of a loading screen
+  // that never ends.
+  engine.onSceneLoadFailed([&engine](const std::string&) {
+    if (auto* dialog = engine.findFirst<game::InfoDialoge>()) dialog->ShowInformation(kLoadFailedMessage);
+  });
 }
 
 void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir) {

@@ -18,6 +18,9 @@ void addLayerCommands(ScenarioRunner& runner);
 bool loadBuildList(eng::Engine& engine);
 // Where the profile lives when no --data-dir is given: the user's data folder.
 std::filesystem::path defaultDataDir();
+// What the information dialog of the loaded scene, when it has one, says when a scene fails to load.
+inline constexpr const char* kLoadFailedMessage = "The next screen could not be loaded.";
+void tellPlayerOfFailedLoads(eng::Engine& engine);
 // Called once the data folder and store are set up (the analytics outbox lives there too).
 void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir);
 

@@ -413,9 +413,20 @@ Scene& Engine::loadSceneNow(const std::string& name) {
 
 void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
 
+void Engine::onSceneLoadFailed(std::function<void(const std::string&)> listener) {
+  loadFailedListeners_.push_back(std::move(listener));
+}
+
+void Engine::sceneLoadFailed(const std::string& why) {
+  log_.error("scene load failed: " + why);
+  ++failedSceneLoads_;
+  auto listeners = loadFailedListeners_;  // a listener may add another
+  for (auto& l : listeners) l(why);
+}
+
 void Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    log_.error("no scene at build index " + std::to_string(buildIndex));
+    sceneLoadFailed("no scene at build index " + std::to_string(buildIndex));
     return;
   }
   pendingScene_ = buildList_[buildIndex];
@@ -433,7 +444,7 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
   auto op = loadSceneAsync(name);
   if (name.empty()) {
     op->failed_ = true;
-    log_.error("no scene at build index " + std::to_string(buildIndex));
+    sceneLoadFailed("no scene at build index " + std::to_string(buildIndex));
   }
   return op;
 }
@@ -445,7 +456,7 @@ void Engine::applySceneChange() {
     try {
       loadSceneNow(name);
     } catch (const std::exception& e) {
-      log_.error(std::string("scene load failed: ") + e.what());
+      sceneLoadFailed(e.what());
     }
   }
   // Asynchronous loads: a few frames of background work up to 0.9, then activation the frame after.
@@ -463,7 +474,7 @@ void Engine::applySceneChange() {
         op->progress_ = 0.9f;
       } catch (const std::exception& e) {
         op->failed_ = true;
-        log_.error(std::string("scene load failed: ") + e.what());
+        sceneLoadFailed(e.what());
       }
       continue;
     }

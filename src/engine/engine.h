@@ -76,6 +76,10 @@ class Engine {
   void loadScene(int buildIndex);
   std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
   std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+  // A requested load that failed (the loaded scenes stay) is logged with its reason, counted, and
+  // told to these listeners, so that the game can tell the player and a scripted run can fail.
+  void onSceneLoadFailed(std::function<void(const std::string& why)> listener);
+  int failedSceneLoads() const { return failedSceneLoads_; }
   Scene* activeScene() const;
   std::vector<Scene*> scenes() const;  // loaded scenes, the persistent scene last
   Scene& createScene(const std::string& name);  // an empty scene, for code-built tests
@@ -168,6 +172,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> buildSceneObjects(const std::string& name);
   bool visitActive(const std::function<bool(GameObject&)>& fn) const;
   void beginAsync(const std::shared_ptr<AsyncLoad>& op);
+  void sceneLoadFailed(const std::string& why);
 
   static std::vector<Engine*> live_;  // every engine alive, the newest last
 
@@ -185,6 +190,8 @@ class Engine {
   std::unique_ptr<PrefsStore> prefs_;
 
   std::vector<std::string> buildList_;
+  std::vector<std::function<void(const std::string&)>> loadFailedListeners_;
+  int failedSceneLoads_ = 0;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> persistent_;
   std::optional<std::string> pendingScene_;

@@ -60,6 +60,8 @@ TEST_F(Scenes, AFailedLoadKeepsTheLoadedSceneAndSaysWhy) {
       {[&] { engine.loadScene(-1); }, "no scene at build index -1"},
       {[&] { engine.loadScene("../Menu"); }, "content paths are relative to the content folder"},
   };
+  Strings told;
+  engine.onSceneLoadFailed([&](const std::string& why) { told.push_back(why); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     engine.log().clear();
@@ -68,7 +70,14 @@ TEST_F(Scenes, AFailedLoadKeepsTheLoadedSceneAndSaysWhy) {
     EXPECT_EQ(loaded(), "Menu");
     EXPECT_NE(engine.findPath("Manager"), nullptr);
     EXPECT_TRUE(engine.log().contains(c.logged));
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find(c.logged), std::string::npos) << told.back();
   }
+  engine.loadSceneAsync("Nowhere");
+  frames(10);
+  EXPECT_EQ(told.back(), "scenes/Nowhere.json: file not found in the content folder");
+  EXPECT_EQ(engine.failedSceneLoads(), 5);
+  EXPECT_EQ(told.size(), 5u);
   EXPECT_TRUE(traced("Manager:destroy").empty());
 }
 

@@ -48,7 +48,8 @@ else()
     message(FATAL_ERROR "scenario ${SCRIPT}: expected ${expect_fail} failures")
   endif()
   # Each failure names the file and line, what was expected and what was seen.
-  if(NOT err MATCHES "runner_failures.txt:4: text Canvas/Title: expected \"Goodbye\", seen \"Hello\"")
+  if(SCRIPT MATCHES "runner_failures.txt$" AND
+     NOT err MATCHES "runner_failures.txt:4: text Canvas/Title: expected \"Goodbye\", seen \"Hello\"")
     message(FATAL_ERROR "failure lines do not name file, line, expected and seen")
   endif()
 endif()
