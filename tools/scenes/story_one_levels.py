@@ -201,10 +201,10 @@ def sword_practice(p):
 def watchtower(p):
     p.timed(1, 30)
     # The tower's parapet round the archer, low enough to shoot over; raiders come up the slope.
-    p.solid("ParapetFront", (0, 2), (6, 0.8, 1))
-    p.solid("ParapetLeft", (-3, 0), (1, 0.8, 5))
-    p.solid("ParapetRight", (3, 0), (1, 0.8, 5))
-    p.solid("ParapetBack", (0, -2), (6, 0.8, 1))
+    p.solid("ParapetFront", (0, 2), (6, 0.8, 1), "fence")
+    p.solid("ParapetLeft", (-3, 0), (1, 0.8, 5), "fence")
+    p.solid("ParapetRight", (3, 0), (1, 0.8, 5), "fence")
+    p.solid("ParapetBack", (0, -2), (6, 0.8, 1), "fence")
     p.props("pine", (1.5, 3, 1.5), (-9, 12), (9, 14), (-4, 22))
     p.enemy("archer", (-6, 14))
     p.enemy("archer", (0, 16))
@@ -240,7 +240,7 @@ def merchant_escort(p):
 
 
 def hidden_chest(p):
-    p.walls(-9, 9, -3, 22, "stone_wall")
+    p.walls(-9, 9, -3, 22, "fence")
     p.props("house", (4, 3, 3), (-6, 19), (6, 19))
     p.enemy("sword", (-3, 12))
     p.enemy("sword", (3, 12))
@@ -277,7 +277,7 @@ def bridge_riders(p):
 
 
 def gatekeepers(p):
-    p.walls(-10, 10, -3, 34, "stone_wall")
+    p.walls(-10, 10, -3, 34, "fence")
     p.solid("FortWallLeft", (-6.5, 24), (7, 4, 1))
     p.solid("FortWallRight", (6.5, 24), (7, 4, 1))
     p.gate((0, 24), 6, 6)
@@ -297,9 +297,9 @@ def river_crossing(p):
 
 
 def cliff_archer(p):
-    p.solid("CliffEdge", (0, 2.5), (10, 0.8, 1))
-    p.solid("CliffLeft", (-5, 0), (1, 0.8, 6))
-    p.solid("CliffRight", (5, 0), (1, 0.8, 6))
+    p.solid("CliffEdge", (0, 2.5), (10, 0.8, 1), "fence")
+    p.solid("CliffLeft", (-5, 0), (1, 0.8, 6), "fence")
+    p.solid("CliffRight", (5, 0), (1, 0.8, 6), "fence")
     # Standing at the lookout offers the eagle eye: the action button slows time for an aimed shot.
     p.volume("Lookout", "GenericActionTrigger", (0, 0.5), (4, 2, 3), "marker")
     dummy = obj("DummyBow", transform=at((0.4, -0.5, 0.8)), comps=[look("arrow")])
@@ -379,7 +379,7 @@ def banners_field(p):
 
 
 def citadel_gate(p):
-    p.walls(-10, 10, -3, 36, "stone_wall")
+    p.walls(-10, 10, -3, 36, "fence")
     p.solid("CitadelWallLeft", (-6.5, 24), (7, 4, 1))
     p.solid("CitadelWallRight", (6.5, 24), (7, 4, 1))
     p.gate((0, 24), 6, 6)
@@ -391,7 +391,7 @@ def citadel_gate(p):
 
 
 def last_stand(p):
-    p.walls(-14, 14, -3, 32, "stone_wall")
+    p.walls(-14, 14, -3, 32, "fence")
     ring = [(-12, 4), (12, 4), (-12, 12), (12, 12), (-12, 20), (12, 20), (-12, 28), (12, 28), (-6, 30), (6, 30), (0, 30)]
     p.flags(ring, "flag_taken", "flag")
     p.enemy("sword", (-4, 14))
