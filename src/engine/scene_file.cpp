@@ -57,7 +57,7 @@ void FieldCodec<AudioClip>::read(AudioClip& out, const json& v, LoadContext& ctx
   if (v.is_null()) { out = {}; return; }
   if (!v.is_string()) fieldError("expected a clip name, got " + jsonKind(v));
   const AudioClip* c = ctx.engine.assets().clip(v.get<std::string>());
-  if (!c) fieldError("unknown clip '" + v.get<std::string>() + "'");
+  if (!c) fieldError("unknown clip '" + v.get<std::string>() + "' (not in sounds/clips.json)");
   out = *c;
 }
 
