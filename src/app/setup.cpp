@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "game/level/game_state_manager.h"
 #include "game/menus/info_dialoge.h"
+#include "game/menus/level_select.h"
 #include "game/register.h"
 #include "kits/register.h"
 #include "sdk/ads/ads_commands.h"
@@ -54,6 +56,13 @@ void tellPlayerOfFailedLoads(eng::Engine& engine) {
   // The log has the file and the reason; the player gets a short word instead of a loading screen
   // that never ends.
   engine.onSceneLoadFailed([&engine](const std::string&) {
+    // The loading panel that was shown for the load would cover the dialog; the player stays where
+    // they were instead.
+    auto hide = [](eng::GameObject* panel) {
+      if (panel) panel->setActive(false);
+    };
+    if (auto* level = engine.findFirst<game::GameStateManager>()) hide(level->loading.get());
+    if (auto* levels = engine.findFirst<game::LevelSelect>()) hide(levels->Loading.get());
     if (auto* dialog = engine.findFirst<game::InfoDialoge>()) dialog->ShowInformation(kLoadFailedMessage);
   });
 }
