@@ -1,5 +1,7 @@
-// Audio in the window: clips have no sound files, so each played clip sounds as a short tone of its own pitch.
+// Audio in the window: each played clip sounds as the file the catalogue gives it (a short tone of
+// its own pitch where it gives none); music clips loop for as long as a source plays them.
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "app/window_parts.h"
@@ -9,14 +11,15 @@ namespace app {
 namespace {
 constexpr float kToneSeconds = 0.12f;
 constexpr float kLoudness = 0.2f;
-constexpr int kMaxTonesPerFrame = 4;  // a burst of one-shots stays a sound, not a roar
+constexpr int kMaxSoundsPerFrame = 4;  // a burst of one-shots stays a sound, not a roar
 }  // namespace
 
-TonePlayer::TonePlayer(eng::Log& log) : log_(log) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+SoundPlayer::SoundPlayer(eng::Log& log, const Catalogue& catalogue) : log_(log), catalogue_(catalogue) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     log_.warning(std::string("no audio device (") + Mix_GetError() + "); playing silent");
     return;
   }
+  Mix_Init(MIX_INIT_OGG);
   Uint16 format = 0;
   Mix_QuerySpec(&rate_, &format, &channels_);
   Mix_AllocateChannels(16);
@@ -26,42 +29,93 @@ TonePlayer::TonePlayer(eng::Log& log) : log_(log) {
     log_.warning("the audio device took no 16-bit samples; playing silent");
     return;
   }
-  log_.info("audio: " + std::to_string(rate_) + " Hz, a tone per played clip");
+  log_.info("audio: " + std::to_string(rate_) + " Hz");
 }
 
-TonePlayer::~TonePlayer() {
+SoundPlayer::~SoundPlayer() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (auto& [name, tone] : tones_) Mix_FreeChunk(tone->chunk);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (auto& [name, s] : sounds_)
+    if (s->chunk) Mix_FreeChunk(s->chunk);
   Mix_CloseAudio();
+  Mix_Quit();
 }
 
-Mix_Chunk* TonePlayer::toneFor(const std::string& clip) {
-  if (auto it = tones_.find(clip); it != tones_.end()) return it->second->chunk;
-  auto tone = std::make_unique<Tone>();
-  float pitch = 330.0f + static_cast<float>(std::hash<std::string>{}(clip) % 600);
-  int frames = static_cast<int>(kToneSeconds * rate_);
-  tone->samples.reserve(static_cast<size_t>(frames * channels_));
-  for (int i = 0; i < frames; ++i) {
-    float fade = 1.0f - static_cast<float>(i) / frames;  // no click at the end
-    float v = std::sin(6.2831853f * pitch * i / rate_) * fade * kLoudness;
-    for (int c = 0; c < channels_; ++c) tone->samples.push_back(static_cast<Sint16>(v * 32767));
+std::string SoundPlayer::fileOf(const std::map<std::string, std::string>& table, const std::string& clip) const {
+  auto it = table.find(clip);
+  if (it == table.end()) return "";
+  return (std::filesystem::path(catalogue_.artDir) / it->second).string();
+}
+
+Mix_Chunk* SoundPlayer::soundFor(const std::string& clip) {
+  if (auto it = sounds_.find(clip); it != sounds_.end()) return it->second->chunk;
+  auto sound = std::make_unique<Sound>();
+  if (std::string file = fileOf(catalogue_.sounds, clip); !file.empty()) {
+    sound->chunk = Mix_LoadWAV(file.c_str());
+    if (!sound->chunk) log_.warning("sound not found: " + file + " (" + Mix_GetError() + "); a tone plays instead");
   }
-  tone->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(tone->samples.data()),
-                                  static_cast<Uint32>(tone->samples.size() * sizeof(Sint16)));
-  Mix_Chunk* chunk = tone->chunk;
-  tones_[clip] = std::move(tone);
+  if (!sound->chunk) {
+    float pitch = 330.0f + static_cast<float>(std::hash<std::string>{}(clip) % 600);
+    int frames = static_cast<int>(kToneSeconds * rate_);
+    sound->samples.reserve(static_cast<size_t>(frames * channels_));
+    for (int i = 0; i < frames; ++i) {
+      float fade = 1.0f - static_cast<float>(i) / frames;  // no click at the end
+      float v = std::sin(6.2831853f * pitch * i / rate_) * fade * kLoudness;
+      for (int c = 0; c < channels_; ++c) sound->samples.push_back(static_cast<Sint16>(v * 32767));
+    }
+    sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
+                                     static_cast<Uint32>(sound->samples.size() * sizeof(Sint16)));
+  }
+  Mix_Chunk* chunk = sound->chunk;
+  sounds_[clip] = std::move(sound);
   return chunk;
 }
 
-void TonePlayer::playNew(const eng::AudioRecord& record) {
+void SoundPlayer::playNew(const eng::AudioRecord& record) {
   const auto& played = record.played();
   size_t from = cursor_;
   cursor_ = played.size();
   if (!open_) return;
   int count = 0;
-  for (size_t i = from; i < played.size() && count < kMaxTonesPerFrame; ++i, ++count)
-    if (Mix_Chunk* chunk = toneFor(played[i].clip)) Mix_PlayChannel(-1, chunk, 0);
+  for (size_t i = from; i < played.size() && count < kMaxSoundsPerFrame; ++i) {
+    if (catalogue_.music.count(played[i].clip)) continue;  // music follows its source instead
+    if (Mix_Chunk* chunk = soundFor(played[i].clip)) Mix_PlayChannel(-1, chunk, 0);
+    ++count;
+  }
+}
+
+// The music of the first source that plays a music clip; silence when none does (its toggle
+// switched the source's object off, the level ended, or the source stopped).
+void SoundPlayer::followMusic(const eng::Engine& engine) {
+  if (!open_) return;
+  const eng::AudioSource* playing = nullptr;
+  std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
+    if (playing || !o.activeSelf() || o.destroyed()) return;
+    for (auto& c : o.components())
+      if (auto* a = dynamic_cast<const eng::AudioSource*>(c.get()); a && catalogue_.music.count(a->clip.name) && a->isPlaying()) {
+        playing = a;
+        return;
+      }
+    for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+  };
+  for (eng::Scene* s : const_cast<eng::Engine&>(engine).scenes())
+    for (size_t i = 0; i < s->roots().size() && !playing; ++i) walk(*s->roots()[i]);
+  std::string clip = playing ? playing->clip.name : "";
+  if (clip != musicClip_) {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicClip_ = clip;
+    if (!clip.empty()) {
+      std::string file = fileOf(catalogue_.music, clip);
+      music_ = Mix_LoadMUS(file.c_str());
+      if (!music_) log_.warning("music not found: " + file + " (" + Mix_GetError() + ")");
+      else Mix_PlayMusic(music_, -1);
+    }
+  }
+  if (playing) Mix_VolumeMusic(static_cast<int>(std::clamp(playing->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME * 0.6f));
 }
 
 }  // namespace app

@@ -79,27 +79,33 @@ class Painter : public eng::Gui {
   long long frame_ = 0;
 };
 
-// Plays a short generated tone for every clip played, when an audio device opens; silent otherwise.
-class TonePlayer {
+// Plays the sound file of every played clip and the music of the playing music source, when an
+// audio device opens; silent otherwise.
+class SoundPlayer {
  public:
-  explicit TonePlayer(eng::Log& log);
-  ~TonePlayer();
-  TonePlayer(const TonePlayer&) = delete;
-  TonePlayer& operator=(const TonePlayer&) = delete;
+  SoundPlayer(eng::Log& log, const Catalogue& catalogue);
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
   void playNew(const eng::AudioRecord& record);
+  void followMusic(const eng::Engine& engine);
 
  private:
-  struct Tone {
-    std::vector<Sint16> samples;
+  struct Sound {
+    std::vector<Sint16> samples;  // a generated tone's, which the chunk points into
     Mix_Chunk* chunk = nullptr;
   };
-  Mix_Chunk* toneFor(const std::string& clip);
+  Mix_Chunk* soundFor(const std::string& clip);
+  std::string fileOf(const std::map<std::string, std::string>& table, const std::string& clip) const;
 
   eng::Log& log_;
+  const Catalogue& catalogue_;
   bool open_ = false;
   int rate_ = 0, channels_ = 0;
   size_t cursor_ = 0;
-  std::map<std::string, std::unique_ptr<Tone>> tones_;
+  std::map<std::string, std::unique_ptr<Sound>> sounds_;
+  Mix_Music* music_ = nullptr;
+  std::string musicClip_;
 };
 
 }  // namespace app

@@ -185,7 +185,7 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
       WindowInput input(engine, pointer);
       Catalogue catalogue = windowCatalogue(engine);
       Painter painter(w.renderer, log, catalogue);
-      TonePlayer tones(log);
+      SoundPlayer sound(log, catalogue);
       SDL_StartTextInput();
 
       Uint64 freq = SDL_GetPerformanceFrequency();
@@ -206,7 +206,8 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         last = now;
         engine.step(dt);
         input.applyPointerState();
-        tones.playNew(engine.audio());
+        sound.playNew(engine.audio());
+        sound.followMusic(engine);
 
         SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
         SDL_RenderClear(w.renderer);
