@@ -25,16 +25,6 @@ const eng::Color kInk{0.1f, 0.1f, 0.12f, 1};
 
 }  // namespace
 
-View View::fit(int w, int h) {
-  View v;
-  v.width = w;
-  v.height = h;
-  v.scale = std::max(0.01f, std::min(w / eng::kCanvasWidth, h / eng::kCanvasHeight));
-  v.offX = (w - eng::kCanvasWidth * v.scale) / 2;
-  v.offY = (h - eng::kCanvasHeight * v.scale) / 2;
-  return v;
-}
-
 Painter::Painter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue)
     : renderer_(renderer), log_(log), catalogue_(catalogue), world_(renderer, log, catalogue) {
   if (std::filesystem::exists(kFontFile)) fontPath_ = kFontFile;
@@ -47,11 +37,16 @@ Painter::~Painter() {
     if (f) TTF_CloseFont(f);
 }
 
-void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view) {
+bool Painter::playing(eng::Engine& engine) const {
+  return engine.timeScale() > 0.01f && !engine.findWithTag(catalogue_.followTag).empty();
+}
+
+void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view, const Stick& stick) {
   view_ = view;
   ++frame_;
   fill({0, 0, static_cast<float>(view.width), static_cast<float>(view.height)}, kGround);
   world_.draw(engine, view);
+  if (stick.shown) drawStick(stick);
   drawUi(engine, pointer);
   engine.drawGui(*this);
   dropUnusedTexts();
@@ -137,6 +132,16 @@ void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool 
 }
 
 // GUI labels come in window pixels (the engine's screen size is the window's), so no scaling.
+void Painter::drawStick(const Stick& stick) {
+  SDL_FRect base = view_.toScreen(stick.x, stick.y, 0, 0);
+  float r = stick.radius * view_.scale;
+  fillCircle(base.x, base.y, r, {0, 0, 0, 0.22f});
+  fillCircle(base.x, base.y, r * 0.96f, {1, 1, 1, stick.held ? 0.16f : 0.1f});
+  float kx = base.x + stick.knobX * r * 0.6f, ky = base.y + stick.knobY * r * 0.6f;
+  fillCircle(kx, ky, r * 0.42f, {0, 0, 0, 0.3f});
+  fillCircle(kx, ky, r * 0.38f, {0.92f, 0.92f, 0.95f, stick.held ? 0.85f : 0.6f});
+}
+
 void Painter::label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) {
   if (text.empty()) return;
   int column = static_cast<int>(style.alignment) % 3;

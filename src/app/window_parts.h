@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,12 +24,58 @@ namespace app {
 struct View {
   float scale = 1, offX = 0, offY = 0;
   int width = 0, height = 0;  // the window's drawable size
-  static View fit(int w, int h);
+  static View fit(int w, int h) {
+    View v;
+    v.width = w;
+    v.height = h;
+    v.scale = std::max(0.01f, std::min(w / eng::kCanvasWidth, h / eng::kCanvasHeight));
+    v.offX = (w - eng::kCanvasWidth * v.scale) / 2;
+    v.offY = (h - eng::kCanvasHeight * v.scale) / 2;
+    return v;
+  }
   SDL_FRect toScreen(float x, float y, float w, float h) const {
     return {offX + x * scale, offY + y * scale, w * scale, h * scale};
   }
   float canvasX(float sx) const { return (sx - offX) / scale; }
   float canvasY(float sy) const { return (sy - offY) / scale; }
+};
+
+// The on-screen movement stick, in canvas pixels; the knob's offset is -1..1 of the radius.
+struct Stick {
+  bool shown = false, held = false;
+  float x = 170, y = 560, radius = 90;
+  float knobX = 0, knobY = 0;
+};
+
+// SDL's events become the engine's input: keys, the mouse and touch fingers, the focus.
+class WindowInput {
+ public:
+  WindowInput(eng::Engine& engine, eng::UiPointer& pointer) : engine_(engine), pointer_(pointer) {}
+  // Returns false when the player closed the window.
+  bool handle(const SDL_Event& e, const View& view);
+  // Sets the movement axes for the next frame; the stick takes fingers only while it is shown.
+  void updateAxes(bool stickShown);
+  // The pointer as the game asks for it: shown or hidden, free or locked (relative mouse mode).
+  void applyPointerState();
+  const Stick& stick() const { return stick_; }
+
+ private:
+  static constexpr SDL_FingerID kNone = -2;
+  void keyDown(const SDL_KeyboardEvent& k);
+  void fingerDown(SDL_FingerID id, float x, float y);
+  void fingerMove(SDL_FingerID id, float x, float y, float dx, float dy);
+  void fingerUp(SDL_FingerID id, float x, float y);
+  void moveStick(float x, float y);
+  void loseFocus();
+  // A locked pointer acts at the centre of the canvas, as the engine samples it.
+  bool locked() const { return engine_.pointerState().lock == eng::PointerLock::Locked; }
+  float canvasX(const View& view, float x) const { return locked() ? eng::kCanvasWidth / 2 : view.canvasX(x); }
+  float canvasY(const View& view, float y) const { return locked() ? eng::kCanvasHeight / 2 : view.canvasY(y); }
+
+  eng::Engine& engine_;
+  eng::UiPointer& pointer_;
+  Stick stick_;
+  SDL_FingerID stickFinger_ = kNone, pointerFinger_ = kNone;
 };
 
 // Draws one frame: the world, then the UI of every loaded scene, then the GUI labels.
@@ -39,7 +86,9 @@ class Painter : public eng::Gui {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  void drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view);
+  void drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view, const Stick& stick = {});
+  // Whether the world shows the object the camera follows, in play (not paused): the stick's time.
+  bool playing(eng::Engine& engine) const;
   void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override;
   void image(float x, float y, float w, float h, const std::string& sprite, const eng::Color& tint) override;
 
@@ -54,6 +103,7 @@ class Painter : public eng::Gui {
   void drawUi(const eng::Engine& engine, const eng::UiPointer& pointer);
   void drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden);
   void drawImage(const eng::Image& img, const SDL_FRect& r);
+  void drawStick(const Stick& stick);
   // A catalogue sprite in r, tinted, its left `amount` shown; false when the sprite has no picture.
   bool drawSprite(const std::string& sprite, const SDL_FRect& r, const eng::Color& tint, float amount = 1);
   void drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer);

@@ -119,6 +119,14 @@ void Engine::drawGui(Gui& gui) {
   }
 }
 
+void Engine::applicationFocus(bool hasFocus) {
+  size_t n = behaviours_.size();  // a hook that creates behaviours does not reach the new ones
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->onApplicationFocus(hasFocus);
+  }
+}
+
 namespace {
 using PairKey = std::pair<unsigned long long, unsigned long long>;
 }

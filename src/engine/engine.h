@@ -61,6 +61,8 @@ class Engine {
   void setTimeScale(float s) { time_.timeScale = s; }
   float timeScale() const { return time_.timeScale; }
   void drawGui(Gui& gui);  // immediate-mode GUI pass, window only
+  // Tells every started, enabled behaviour that the application lost or regained the focus.
+  void applicationFocus(bool hasFocus);
 
   // --- scenes
   void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }

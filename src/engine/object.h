@@ -103,6 +103,9 @@ class Behaviour : public Component {
   virtual void onTriggerExit(Collider&) {}
   virtual void onCollisionEnter(Collider&) {}
   virtual void onGui(Gui&) {}
+  // The application lost (false) or regained (true) the player's attention: window focus, phone
+  // sent to the background.
+  virtual void onApplicationFocus(bool /*hasFocus*/) {}
   virtual void onDestroy() {}
   // The fixed step asks every behaviour once a step; cheaper than a cast.
   virtual Collider* asCollider() { return nullptr; }

@@ -66,6 +66,19 @@ TEST_F(Lifecycle, TheGuiPassReachesStartedEnabledBehavioursOnly) {
   EXPECT_EQ(trace(), (Strings{"Shown:gui"}));
 }
 
+TEST_F(Lifecycle, FocusChangesReachStartedEnabledBehavioursOnly) {
+  probeOn("Shown");
+  probeOn("Off")->setEnabled(false);
+  probeOn("Hidden")->gameObject()->setActive(false);
+  engine.applicationFocus(false);
+  EXPECT_TRUE(traced("Shown:blur").empty()) << "not before its start hook";
+  frame();
+  trace().clear();
+  engine.applicationFocus(false);
+  engine.applicationFocus(true);
+  EXPECT_EQ(trace(), (Strings{"Shown:blur", "Shown:focus"}));
+}
+
 TEST_F(Lifecycle, TogglingEnabledOnAnInactiveObjectRunsNoHook) {
   eng::GameObject* o = engine.createObject("A");
   Probe* p = o->addComponent<Probe>();

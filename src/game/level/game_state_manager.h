@@ -104,6 +104,8 @@ class GameStateManager : public eng::Behaviour {
   void TimeDown();
   void TimeFailed();
   void PauseGame();
+  // Switching away from the game during play pauses it as the pause button does.
+  void onApplicationFocus(bool hasFocus) override;
   void ResumeGame();
   void Set_AmbientSound();
   void Set_AmbientMusic();

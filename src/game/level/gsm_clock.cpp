@@ -70,6 +70,10 @@ void GameStateManager::PauseGame() {
   engine().setTimeScale(0);
 }
 
+void GameStateManager::onApplicationFocus(bool hasFocus) {
+  if (!hasFocus && isGameRunning && instance == this) PauseGame();
+}
+
 void GameStateManager::ResumeGame() {
   engine().setTimeScale(1);
   timeCheck = true;

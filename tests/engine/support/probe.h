@@ -46,6 +46,7 @@ class Probe : public eng::Behaviour {
   void onTriggerExit(eng::Collider& c) override { note("exit:" + c.gameObject()->name); }
   void onCollisionEnter(eng::Collider& c) override { note("collision:" + c.gameObject()->name); }
   void onGui(eng::Gui&) override { note("gui"); }
+  void onApplicationFocus(bool has) override { note(has ? "focus" : "blur"); }
   void onDestroy() override { note("destroy"); }
 
   void Ping() { note("Ping"); }

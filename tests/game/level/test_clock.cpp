@@ -91,6 +91,27 @@ TEST_F(ClockTest, PauseHoldsTheClockAndAPendingOutcome) {
   EXPECT_TRUE(shown("CompletedScreen"));
 }
 
+TEST_F(ClockTest, LosingTheFocusPausesPlayOnlyAsThePauseButtonWould) {
+  start([&] {});
+  engine_->applicationFocus(false);
+  EXPECT_FALSE(shown("PauseScreen")) << "the objective screen is not play";
+  press("Ok");
+  frames(1);
+  engine_->applicationFocus(false);
+  EXPECT_TRUE(shown("PauseScreen"));
+  EXPECT_FALSE(GameStateManager::isGameRunning);
+  frames(1);
+  EXPECT_FLOAT_EQ(engine_->timeScale(), 0);
+  engine_->applicationFocus(true);
+  EXPECT_TRUE(shown("PauseScreen")) << "coming back leaves the choice to resume to the player";
+  press("Resume");
+  EXPECT_TRUE(GameStateManager::isGameRunning);
+  gsm().LevelCompleted(0);
+  frames(2);
+  engine_->applicationFocus(false);
+  EXPECT_FALSE(shown("PauseScreen")) << "an outcome screen is not paused over";
+}
+
 TEST_F(ClockTest, ResumeAfterRunningOutFailsAgainAtOnce) {
   play(0, 1);
   seconds(1.5f);

@@ -1,0 +1,183 @@
+// The window's input: keys, the mouse and touch fingers become the engine's input. One finger (or
+// the mouse) may hold the on-screen stick while another presses the HUD's buttons.
+#include "app/window_parts.h"
+
+namespace app {
+
+namespace {
+
+constexpr SDL_FingerID kMouse = -1;
+
+// Key names as the headless runner and the game use them: letters, digits, "escape", "space", ...
+std::string keyName(SDL_Keycode k) {
+  if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return std::string(1, static_cast<char>(k));
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return "escape";
+    case SDLK_SPACE: return "space";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "return";
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_TAB: return "tab";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+    default: return "";
+  }
+}
+
+// Whether a UI element that takes the pointer (an image or a selectable) lies under a canvas point.
+bool uiUnder(const eng::Engine& engine, float x, float y) {
+  for (const eng::UiBox& b : eng::layoutUi(engine)) {
+    if (!b.contains(x, y)) continue;
+    for (auto& c : b.object->components())
+      if ((dynamic_cast<const eng::Image*>(c.get()) || dynamic_cast<const eng::Selectable*>(c.get())) && c->isActiveAndEnabled())
+        return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WindowInput::handle(const SDL_Event& e, const View& view) {
+  eng::Input& in = engine_.pendingInput();
+  auto pixelX = [&](float fx) { return canvasX(view, fx * view.width); };
+  auto pixelY = [&](float fy) { return canvasY(view, fy * view.height); };
+  switch (e.type) {
+    case SDL_QUIT: return false;
+    case SDL_KEYDOWN: keyDown(e.key); break;
+    case SDL_KEYUP: in.keysHeld.erase(keyName(e.key.keysym.sym)); break;
+    case SDL_TEXTINPUT:
+      in.text += e.text.text;
+      pointer_.typeText(e.text.text);
+      break;
+    // The mouse is one more finger; SDL's mouse events made from touches would count twice.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        fingerDown(kMouse, canvasX(view, static_cast<float>(e.button.x)), canvasY(view, static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      fingerMove(kMouse, canvasX(view, static_cast<float>(e.motion.x)), canvasY(view, static_cast<float>(e.motion.y)),
+                 e.motion.xrel / view.scale, e.motion.yrel / view.scale);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        fingerUp(kMouse, canvasX(view, static_cast<float>(e.button.x)), canvasY(view, static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN: fingerDown(e.tfinger.fingerId, pixelX(e.tfinger.x), pixelY(e.tfinger.y)); break;
+    case SDL_FINGERMOTION:
+      fingerMove(e.tfinger.fingerId, pixelX(e.tfinger.x), pixelY(e.tfinger.y), e.tfinger.dx * view.width / view.scale,
+                 e.tfinger.dy * view.height / view.scale);
+      break;
+    case SDL_FINGERUP: fingerUp(e.tfinger.fingerId, pixelX(e.tfinger.x), pixelY(e.tfinger.y)); break;
+    case SDL_APP_WILLENTERBACKGROUND: loseFocus(); break;
+    case SDL_APP_DIDENTERFOREGROUND: engine_.applicationFocus(true); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.applicationFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && pointerFinger_ == kNone) pointer_.move(engine_, -1, -1);  // nothing stays lit
+      break;
+    default: break;
+  }
+  return true;
+}
+
+// Keys, fingers and the stick released while the window was not looking would stay held for ever;
+// the game pauses as its pause button would.
+void WindowInput::loseFocus() {
+  eng::Input& in = engine_.pendingInput();
+  in.keysHeld.clear();
+  in.pointerHeld = false;
+  stick_.held = false;
+  stickFinger_ = pointerFinger_ = kNone;
+  engine_.applicationFocus(false);
+}
+
+void WindowInput::fingerDown(SDL_FingerID id, float x, float y) {
+  float dx = x - stick_.x, dy = y - stick_.y;
+  if (stick_.shown && stickFinger_ == kNone && dx * dx + dy * dy <= stick_.radius * stick_.radius * 1.44f && !uiUnder(engine_, x, y)) {
+    stickFinger_ = id;
+    stick_.held = true;
+    moveStick(x, y);
+    return;
+  }
+  if (pointerFinger_ != kNone) return;  // the UI follows one finger at a time
+  pointerFinger_ = id;
+  eng::Input& in = engine_.pendingInput();
+  in.pointerX = x;
+  in.pointerY = y;
+  in.pointerDown = in.pointerHeld = true;
+  pointer_.press(engine_, x, y);
+}
+
+void WindowInput::fingerMove(SDL_FingerID id, float x, float y, float dx, float dy) {
+  if (id == stickFinger_) {
+    moveStick(x, y);
+    return;
+  }
+  if (pointerFinger_ != kNone && id != pointerFinger_) return;
+  eng::Input& in = engine_.pendingInput();
+  in.pointerX = x;
+  in.pointerY = y;
+  if (in.pointerHeld) {
+    in.dragX += dx;
+    in.dragY += dy;
+  }
+  pointer_.move(engine_, x, y);
+}
+
+void WindowInput::fingerUp(SDL_FingerID id, float x, float y) {
+  if (id == stickFinger_) {
+    stickFinger_ = kNone;
+    stick_.held = false;
+    stick_.knobX = stick_.knobY = 0;
+    return;
+  }
+  if (id != pointerFinger_) return;
+  pointerFinger_ = kNone;
+  engine_.pendingInput().pointerHeld = false;
+  pointer_.release(engine_, x, y);
+}
+
+void WindowInput::moveStick(float x, float y) {
+  float dx = (x - stick_.x) / stick_.radius, dy = (y - stick_.y) / stick_.radius;
+  float len = std::sqrt(dx * dx + dy * dy);
+  if (len > 1) dx /= len, dy /= len;
+  stick_.knobX = dx;
+  stick_.knobY = dy;
+}
+
+void WindowInput::keyDown(const SDL_KeyboardEvent& k) {
+  std::string name = keyName(k.keysym.sym);
+  // While a text input has the focus the keyboard types; it does not steer the game.
+  if (pointer_.focused()) {
+    if (name == "backspace") pointer_.backspace();
+    else if (name == "return" && !k.repeat) pointer_.submit();
+    else if (name == "escape" && !k.repeat) pointer_.cancelFocus();
+    return;
+  }
+  if (name.empty() || k.repeat) return;
+  eng::Input& in = engine_.pendingInput();
+  in.keysDown.insert(name);
+  in.keysHeld.insert(name);
+}
+
+void WindowInput::applyPointerState() {
+  const eng::PointerState& want = engine_.pointerState();
+  SDL_ShowCursor(want.visible ? SDL_ENABLE : SDL_DISABLE);
+  bool lock = want.lock == eng::PointerLock::Locked;
+  if (static_cast<bool>(SDL_GetRelativeMouseMode()) != lock) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+}
+
+// The movement stick: WASD and the arrow keys, and the on-screen stick (screen up is forward).
+void WindowInput::updateAxes(bool stickShown) {
+  stick_.shown = stickShown;
+  if (!stickShown && stickFinger_ != kNone) fingerUp(stickFinger_, 0, 0);
+  eng::Input& in = engine_.pendingInput();
+  auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
+  in.axisX = std::clamp(held("d", "right") - held("a", "left") + (stick_.held ? stick_.knobX : 0), -1.0f, 1.0f);
+  in.axisY = std::clamp(held("w", "up") - held("s", "down") - (stick_.held ? stick_.knobY : 0), -1.0f, 1.0f);
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+// Touch in the window: a finger on the on-screen stick steers while another presses HUD buttons.
+#include <gtest/gtest.h>
+
+#include "app/window_parts.h"
+
+namespace {
+
+class WindowTouch : public ::testing::Test {
+ protected:
+  eng::Engine engine;
+  eng::UiPointer pointer;
+  app::WindowInput input{engine, pointer};
+  app::View view = app::View::fit(1280, 720);
+  int clicks = 0;
+
+  void SetUp() override {
+    eng::GameObject* b = engine.createObject("Attack");
+    b->rect = {true, 1000, 560, 200, 120};
+    b->addComponent<eng::Button>()->onClick.addListener([this] { ++clicks; });
+    engine.runFrames(1);
+  }
+  void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 1280;
+    e.tfinger.y = y / 720;
+    input.handle(e, view);
+  }
+  void mouse(Uint32 type, float x, float y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(y);
+    input.handle(e, view);
+  }
+  float axisX() { return engine.pendingInput().axisX; }
+  float axisY() { return engine.pendingInput().axisY; }
+};
+
+TEST_F(WindowTouch, OneFingerSteersWhileAnotherPressesAButton) {
+  const app::Stick& s = input.stick();
+  input.updateAxes(true);
+  finger(SDL_FINGERDOWN, 1, s.x, s.y - s.radius / 2);
+  finger(SDL_FINGERMOTION, 1, s.x, s.y - s.radius * 2);  // pushed past the rim: full forward
+  input.updateAxes(true);
+  EXPECT_FLOAT_EQ(axisY(), 1);
+  EXPECT_FLOAT_EQ(axisX(), 0);
+  finger(SDL_FINGERDOWN, 2, 1100, 620);
+  finger(SDL_FINGERUP, 2, 1100, 620);
+  EXPECT_EQ(clicks, 1) << "the second finger presses the button";
+  finger(SDL_FINGERMOTION, 1, s.x + s.radius / 2, s.y);
+  input.updateAxes(true);
+  EXPECT_FLOAT_EQ(axisX(), 0.5f);
+  EXPECT_FLOAT_EQ(axisY(), 0);
+  finger(SDL_FINGERUP, 1, s.x + s.radius / 2, s.y);
+  input.updateAxes(true);
+  EXPECT_FLOAT_EQ(axisX(), 0);
+}
+
+TEST_F(WindowTouch, TheMouseDragsTheStickAndKeysStillSteer) {
+  const app::Stick& s = input.stick();
+  input.updateAxes(true);
+  mouse(SDL_MOUSEBUTTONDOWN, s.x - s.radius, s.y);
+  input.updateAxes(true);
+  EXPECT_FLOAT_EQ(axisX(), -1);
+  mouse(SDL_MOUSEBUTTONUP, s.x - s.radius, s.y);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_w;
+  input.handle(key, view);
+  input.updateAxes(true);
+  EXPECT_FLOAT_EQ(axisX(), 0);
+  EXPECT_FLOAT_EQ(axisY(), 1) << "WASD steers as before";
+}
+
+TEST_F(WindowTouch, WithoutTheStickOrOnUiAFingerIsThePointer) {
+  const app::Stick& s = input.stick();
+  input.updateAxes(false);  // a menu: no stick
+  finger(SDL_FINGERDOWN, 1, s.x, s.y - s.radius);
+  input.updateAxes(false);
+  EXPECT_FLOAT_EQ(axisY(), 0);
+  EXPECT_TRUE(engine.pendingInput().pointerHeld);
+  finger(SDL_FINGERUP, 1, s.x, s.y - s.radius);
+  // Mouse events SDL makes from touches are not a second finger.
+  input.updateAxes(true);
+  mouse(SDL_MOUSEBUTTONDOWN, 1100, 620, SDL_TOUCH_MOUSEID);
+  mouse(SDL_MOUSEBUTTONUP, 1100, 620, SDL_TOUCH_MOUSEID);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WindowTouch, LosingTheFocusLetsGoOfTheStick) {
+  const app::Stick& s = input.stick();
+  input.updateAxes(true);
+  finger(SDL_FINGERDOWN, 1, s.x, s.y - s.radius);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  input.handle(e, view);
+  input.updateAxes(true);
+  EXPECT_FLOAT_EQ(axisY(), 0);
+  EXPECT_FALSE(input.stick().held);
+}
+
+}  // namespace
