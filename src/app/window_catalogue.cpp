@@ -75,6 +75,7 @@ ModelArt readModel(const std::string& name, const json& m) {
     } else if (key == "colour") {
       art.colour = colourOf(v, where);
     } else if (key == "scale") art.scale = number(v, where);
+    else if (key == "rides") art.rides = text(v, where);
     else if (key == "healthBar") {
       if (!v.is_boolean()) throw Fault(where + " must be true or false");
       art.healthBar = v.get<bool>();
@@ -155,6 +156,9 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
       if (!m->is_object()) throw Fault("models must be an object");
       for (auto& [name, v] : m->items()) c.models[name] = readModel(name, v);
     }
+    for (auto& [name, m] : c.models)
+      if (!m.rides.empty() && (!c.models.count(m.rides) || !c.models[m.rides].rides.empty()))
+        throw Fault("models." + name + ".rides names \"" + m.rides + "\", which is no model or rides itself");
     for (auto& [tag, model] : c.byTag)
       if (!c.models.count(model)) throw Fault("byTag." + tag + " names the unknown model \"" + model + "\"");
     return c;

@@ -19,6 +19,7 @@ struct ModelArt {
   int tile = -1;
   std::string shape;  // "horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow"
   eng::Color colour{0.6f, 0.5f, 0.35f, 1};
+  std::string rides;  // a model drawn under this one, the rider raised onto it (the mounted warrior)
   float scale = 1;  // on top of the world's zoom
   bool healthBar = false;
 };

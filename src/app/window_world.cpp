@@ -8,6 +8,7 @@
 
 #include "app/window_parts.h"
 #include "engine/physics.h"
+#include "engine/renderer.h"
 
 namespace app {
 
@@ -113,11 +114,24 @@ void WorldPainter::drawGround() {
   }
 }
 
-bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) const {
+bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
+  // What the scene says the object looks like; the tag only stands in where it says nothing yet.
+  if (auto* r = o.getComponent<eng::Renderer>(); r && r->isActiveAndEnabled() && !r->model.empty()) {
+    out.art = catalogue_.model(r->model);
+    if (!r->animationState.empty()) out.state = r->animationState;
+    if (!out.art && unknownModels_.insert(r->model).second)
+      log_.warning("the art catalogue has no model \"" + r->model + "\" (" + o.path() + "); drawn as a marker");
+    if (!out.art) out.art = catalogue_.model("marker");
+    return out.art != nullptr;
+  }
   auto byTag = catalogue_.byTag.find(o.tag);
   if (byTag != catalogue_.byTag.end()) out.art = catalogue_.model(byTag->second);
   if (out.art) return true;
-  // Solid and trigger volumes still show where they are, so that nothing in play is invisible.
+  // Solid and trigger volumes still show where they are, so that nothing in play is invisible;
+  // not those that are parts of an object a renderer draws (a horse's feet).
+  if (o.getComponentInChildren<eng::Renderer>()) return false;
+  for (const eng::GameObject* p = o.parent(); p; p = p->parent())
+    if (p->getComponent<eng::Renderer>()) return false;
   for (auto& c : o.components())
     if (auto* col = dynamic_cast<const eng::Collider*>(c.get()); col && col->isActiveAndEnabled()) {
       out.art = catalogue_.model(col->isTrigger ? "waypoint" : "marker");
@@ -167,7 +181,13 @@ void WorldPainter::drawObject(const Drawable& d, eng::Engine& engine) {
   float margin = 200 * scale_ * catalogue_.zoom;
   if (at.x < -margin || at.x > width_ + margin || at.y < -margin || at.y > height_ + margin * 1.5f) return;
   const ModelArt& art = *d.look.art;
-  if (!art.layers.empty()) drawCharacter(art, d.look, motion(*d.object, engine, d.look), at, engine.time().time);
+  if (!art.layers.empty()) {
+    if (const ModelArt* mount = art.rides.empty() ? nullptr : catalogue_.model(art.rides)) {
+      drawShape(*mount, *d.object, at, engine.time().unscaledTime);
+      at.y -= 0.9f * pixelsPerMetre();  // in the saddle
+    }
+    drawCharacter(art, d.look, motion(*d.object, engine, d.look), at, engine.time().time);
+  }
   else if (art.tile >= 0) {
     const Tileset* set = sprites_.tileset(art.tileset);
     auto it = set ? set->tiles.find(art.tile) : decltype(set->tiles.end()){};

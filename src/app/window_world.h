@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,7 +74,7 @@ class WorldPainter {
 
   void followCamera(eng::Engine& engine);
   void drawGround();
-  bool lookOf(const eng::GameObject& o, Look& out) const;
+  bool lookOf(const eng::GameObject& o, Look& out);
   void drawObject(const Drawable& d, eng::Engine& engine);
   void drawCharacter(const ModelArt& art, const Look& look, Motion& m, SDL_FPoint at, double now);
   void drawShape(const ModelArt& art, const eng::GameObject& o, SDL_FPoint at, double now);
@@ -97,6 +98,7 @@ class WorldPainter {
   double lastTime_ = 0;
   long long frame_ = 0;
   std::unordered_map<const eng::GameObject*, Motion> motions_;
+  std::set<std::string> unknownModels_;  // said once each
 };
 
 }  // namespace app

@@ -50,6 +50,7 @@ TEST(WindowCatalogue, FaultsNameTheEntry) {
       {"{\"models\": {\"a\": {\"tile\": 3}}}", "models.a names a tile without its tileset"},
       {"{\"models\": {\"a\": {\"shape\": \"flag\", \"colour\": [1, 0]}}}", "models.a.colour must be [r, g, b] or [r, g, b, a]"},
       {"{\"models\": {\"a\": {\"shape\": \"flag\", \"size\": 2}}}", "models.a.size: unknown entry"},
+      {"{\"models\": {\"a\": {\"layers\": [\"x.txt\"], \"rides\": \"b\"}}}", "models.a.rides names \"b\", which is no model"},
       {"{\"byTag\": {\"Player\": \"nobody\"}}", "byTag.Player names the unknown model \"nobody\""},
       {"{\"sounds\": {\"click\": 3}}", "sounds.click must be a text"},
       {"{\"ground\": {\"tiles\": [1, \"x\"]}}", "ground.tiles must be a list of tile numbers"},
