@@ -26,13 +26,13 @@ std::string keyName(SDL_Keycode k) {
   }
 }
 
-// Whether a UI element that takes the pointer (an image or a selectable) lies under a canvas point.
+// Whether a button, toggle, slider or text input lies under a canvas point; a plain image there
+// (the HUD's pad under the stick) leaves the finger to the stick.
 bool uiUnder(const eng::Engine& engine, float x, float y) {
   for (const eng::UiBox& b : eng::layoutUi(engine)) {
     if (!b.contains(x, y)) continue;
     for (auto& c : b.object->components())
-      if ((dynamic_cast<const eng::Image*>(c.get()) || dynamic_cast<const eng::Selectable*>(c.get())) && c->isActiveAndEnabled())
-        return true;
+      if (dynamic_cast<const eng::Selectable*>(c.get()) && c->isActiveAndEnabled()) return true;
   }
   return false;
 }
