@@ -30,6 +30,9 @@ void BM_WindowFrame(benchmark::State& state) {
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + ", " + (info.name ? info.name : "renderer"));
   {
     auto dir = std::filesystem::temp_directory_path() / ("bench-window-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -69,3 +72,4 @@ void BM_WindowFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
