@@ -128,8 +128,10 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
   if (byTag != catalogue_.byTag.end()) out.art = catalogue_.model(byTag->second);
   if (out.art) return true;
   // Solid and trigger volumes still show where they are, so that nothing in play is invisible;
-  // not those that are parts of an object a renderer draws (a horse's feet).
+  // not those that are parts of a bigger thing (a horse's feet under its body's collider) or of
+  // an object a renderer draws.
   if (o.getComponentInChildren<eng::Renderer>()) return false;
+  if (o.parent() && o.parent()->getComponent<eng::Collider>()) return false;
   for (const eng::GameObject* p = o.parent(); p; p = p->parent())
     if (p->getComponent<eng::Renderer>()) return false;
   for (auto& c : o.components())
