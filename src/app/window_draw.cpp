@@ -94,11 +94,14 @@ void Painter::drawImage(const eng::Image& img, const SDL_FRect& r) {
 void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer) {
   float pad = 4 * view_.scale;
   if (auto* t = dynamic_cast<const eng::Toggle*>(&s)) {
-    float side = std::min(r.h, 28 * view_.scale);
-    SDL_FRect boxR{r.x + pad, r.y + (r.h - side) / 2, side, side};
-    fill(boxR, kControl);
-    outline(boxR, kControlDark);
-    if (t->isOn) fill({boxR.x + side * 0.2f, boxR.y + side * 0.2f, side * 0.6f, side * 0.6f}, kAccent);
+    // A switch: its knob slides right and the track lights up when on.
+    float side = std::min(r.h, 28 * view_.scale), radius = side / 2;
+    float x0 = r.x + pad + radius, cy = r.y + r.h / 2, x1 = x0 + side;
+    const eng::Color& track = t->isOn ? kAccent : kControlDark;
+    fillCircle(x0, cy, radius, track);
+    fillCircle(x1, cy, radius, track);
+    fill({x0, cy - radius, side, side}, track);
+    fillCircle(t->isOn ? x1 : x0, cy, radius * 0.8f, kControl);
   } else if (auto* sl = dynamic_cast<const eng::Slider*>(&s)) {
     float range = sl->maxValue - sl->minValue;
     float t = range > 0 ? std::clamp((sl->value - sl->minValue) / range, 0.0f, 1.0f) : 0;
@@ -106,9 +109,8 @@ void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool 
     fill(track, kControlDark);
     fill({track.x, track.y, track.w * t, track.h}, kAccent);
     float handle = std::max(8 * view_.scale, r.h * 0.5f);
-    SDL_FRect knob{r.x + r.w * t - handle / 2, r.y + (r.h - handle) / 2, handle, handle};
-    fill(knob, kControl);
-    outline(knob, kControlDark);
+    fillCircle(r.x + r.w * t, r.y + r.h / 2, handle / 2 + 1, kControlDark);
+    fillCircle(r.x + r.w * t, r.y + r.h / 2, handle / 2, kControl);
   } else if (auto* f = dynamic_cast<const eng::InputField*>(&s)) {
     if (!hasImage) fill(r, {0.95f, 0.95f, 0.96f, 1});
     bool focused = pointer.focused() == f;
@@ -124,6 +126,13 @@ void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool 
   } else if (!hasImage) {
     fill(r, kControl);  // a button without an image still has to be seen
     outline(r, kControlDark);
+  }
+  // A button stands out of the screen: lit above, shaded below; pressed, the other way round.
+  if (dynamic_cast<const eng::Button*>(&s)) {
+    float edge = std::max(1.0f, 3 * view_.scale);
+    bool down = pointer.held() == &s;
+    fill({r.x, r.y, r.w, edge}, down ? eng::Color{0, 0, 0, 0.3f} : eng::Color{1, 1, 1, 0.25f});
+    fill({r.x, r.y + r.h - edge, r.w, edge}, down ? eng::Color{1, 1, 1, 0.25f} : eng::Color{0, 0, 0, 0.3f});
   }
   // Feedback: pressed darker, hovered lighter, not interactable greyed out.
   if (!s.interactable) fill(r, {0.5f, 0.5f, 0.5f, 0.5f});
