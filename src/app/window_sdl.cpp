@@ -119,7 +119,8 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         SDL_GetRendererOutputSize(w.renderer, &width, &height);
         SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
         SDL_RenderClear(w.renderer);
-        painter.drawFrame(engine, pointer, View::fit(width, height));
+        input.updateAxes(painter.playing(engine));  // the stick shows in the picture as in play
+        painter.drawFrame(engine, pointer, View::fit(width, height), input.stick());
         if (!writeScreenshot(w.renderer, screenshot, log)) code = 1;
       }
     }

@@ -84,6 +84,8 @@ TEST(WindowShots, OnFootTheWarriorStandsAtTheCentreAndTheEnemyWhereTheWorldPutsI
   EXPECT_GT(p.count(ex - 30, ey - 70, ex + 30, ey + 10, figure), 80) << "the swordsman";
   EXPECT_LT(p.count(kCentreX - 200, kCentreY + 150, kCentreX - 140, kCentreY + 210, figure), 10) << "bare grass";
   EXPECT_TRUE(near(p.at(1190, 30), 217, 140, 26)) << "the pause button";
+  EXPECT_GT(p.count(155, 530, 185, 548, [](SDL_Color c) { return c.r > 160 && c.g > 160 && c.b > 160; }), 300)
+      << "the on-screen stick's knob in the lower left";
 }
 
 TEST(WindowShots, MountedTheWarriorRidesAndTheMinimapShowsIconsInItsCorner) {
