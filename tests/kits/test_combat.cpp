@@ -146,9 +146,11 @@ TEST_F(Combat, TheBowsArrowFliesToTheFirstBodyOnItsWay) {
 }
 
 TEST_F(Combat, TheRenderersShowRunningBlowsHitsAndDeath) {
-  auto* look = player->addComponent<eng::Renderer>();
+  // The templates carry their characters' renderers.
+  auto* look = player->getComponent<eng::Renderer>();
   eng::GameObject* foe = spawn("enemy_swordsman.json", {0, 0, 1.2f}, {0, 180, 0});
-  auto* foeLook = foe->addComponent<eng::Renderer>();
+  auto* foeLook = foe->getComponent<eng::Renderer>();
+  ASSERT_TRUE(look && foeLook);
   foe->getComponent<kits::CharacterAI>()->setEnabled(false);  // a standing target
   engine.runFrames(1);
   EXPECT_EQ(look->animationState, "idle");
