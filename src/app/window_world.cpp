@@ -119,9 +119,11 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
   if (auto* r = o.getComponent<eng::Renderer>(); r && r->isActiveAndEnabled() && !r->model.empty()) {
     out.art = catalogue_.model(r->model);
     if (!r->animationState.empty()) out.state = r->animationState;
+    out.held = r->held;
     if (!out.art && unknownModels_.insert(r->model).second)
       log_.warning("the art catalogue has no model \"" + r->model + "\" (" + o.path() + "); drawn as a marker");
     if (!out.art) out.art = catalogue_.model("marker");
+    if (out.art && out.art->healthBar) out.health = r->health;
     return out.art != nullptr;
   }
   auto byTag = catalogue_.byTag.find(o.tag);
@@ -213,7 +215,8 @@ void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& 
       sprites_.draw(sprites_.texture(set->image), *c, at.x, at.y, zoom);
   };
   for (auto& layer : art.layers) drawLayer(layer);
-  if (auto it = art.held.find(look.held); it != art.held.end()) drawLayer(it->second);
+  for (auto& item : look.held)
+    if (auto it = art.held.find(item); it != art.held.end()) drawLayer(it->second);
 }
 
 void WorldPainter::drawHealthBar(SDL_FPoint at, float health) {

@@ -44,7 +44,7 @@ class Sprites {
 struct Look {
   const ModelArt* art = nullptr;
   std::string state = "idle";  // idle, run, attack, shoot, hit, die
-  std::string held;            // item in hand, a key of the model's `held`
+  std::vector<std::string> held;  // items in hand, keys of the model's `held`
   float health = -1;           // 0 to 1; below zero: no bar
 };
 

@@ -81,7 +81,8 @@ void FieldCodec<MaterialRef>::read(MaterialRef& out, const json& v, LoadContext&
 
 void registerRenderer(TypeRegistry& reg) {
   reg.add<Renderer>("Renderer").field("model", &Renderer::model)
-      .field("animationState", &Renderer::animationState).field("materials", &Renderer::materials_);
+      .field("animationState", &Renderer::animationState)
+      .field("health", &Renderer::health).field("materials", &Renderer::materials_);
 }
 
 }  // namespace eng

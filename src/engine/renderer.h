@@ -16,6 +16,8 @@ class Renderer : public Behaviour {
  public:
   std::string model;           // the art catalogue's name for what this object looks like
   std::string animationState;  // "idle", "run", "attack", ...; the kits set it
+  float health = -1;           // 0 to 1 for a bar over the object, kept by the kits; below 0: none
+  std::vector<std::string> held;  // names of the items in hand, kept by the kits
 
   // The materials as assigned; changing one changes every renderer that shares it.
   const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }

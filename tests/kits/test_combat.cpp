@@ -168,6 +168,24 @@ TEST_F(Combat, TheRenderersShowRunningBlowsHitsAndDeath) {
   EXPECT_EQ(foeLook->animationState, "die");
 }
 
+TEST_F(Combat, TheRenderersCarryHealthAndTheItemsInHand) {
+  auto* look = player->getComponent<eng::Renderer>();
+  eng::GameObject* foe = spawn("enemy_swordsman.json", {0, 0, 1.2f}, {0, 180, 0});
+  foe->getComponent<kits::CharacterAI>()->setEnabled(false);
+  auto* foeHealth = foe->getComponent<kits::Health>();
+  engine.runFrames(1);
+  EXPECT_FLOAT_EQ(foe->getComponent<eng::Renderer>()->health, 1.0f);
+  EXPECT_TRUE(look->held.empty());
+  items->AutoEquipItem(0, 0, true);
+  foeHealth->TakeDamage(foeHealth->maxHealth / 4);
+  engine.runFrames(1);
+  EXPECT_FLOAT_EQ(foe->getComponent<eng::Renderer>()->health, 0.75f);
+  EXPECT_EQ(look->held, std::vector<std::string>{items->items[0].name});
+  items->UnequipCurrentItem(0, true);
+  engine.runFrames(1);
+  EXPECT_TRUE(look->held.empty());
+}
+
 TEST_F(Combat, TheDeadNeitherStrikeNorTakeBlows) {
   kits::Health* target = dummy({0, 0, 1});
   target->Kill();
