@@ -84,10 +84,14 @@ void Painter::drawImage(const eng::Image& img, const SDL_FRect& r) {
   if (!img.sprite.empty() && img.fillMethod != eng::FillMethod::Radial &&
       drawSprite(img.sprite, r, img.color, img.fillMethod == eng::FillMethod::Horizontal ? amount : 1))
     return;
+  // A sprite that the catalogue gives only a colour tints the image's own colour (a highlight).
+  eng::Color c = img.color;
+  if (const SpriteArt* art = img.sprite.empty() ? nullptr : catalogue_.sprite(img.sprite); art && art->image.empty())
+    c = {c.r * art->colour.r, c.g * art->colour.g, c.b * art->colour.b, c.a * art->colour.a};
   switch (img.fillMethod) {
-    case eng::FillMethod::Simple: fill(r, img.color); break;
-    case eng::FillMethod::Horizontal: fill({r.x, r.y, r.w * amount, r.h}, img.color); break;
-    case eng::FillMethod::Radial: fillPie(r, amount, img.color); break;
+    case eng::FillMethod::Simple: fill(r, c); break;
+    case eng::FillMethod::Horizontal: fill({r.x, r.y, r.w * amount, r.h}, c); break;
+    case eng::FillMethod::Radial: fillPie(r, amount, c); break;
   }
 }
 

@@ -157,7 +157,8 @@ def top_bar():
 def level_button(i):
     page_i = i % PER_PAGE
     return obj(f"Level{i + 1}", [40 + page_i * 140, 0, 120, 120], comps=[
-        {"type": "Image", "sprite": "level_default", "color": list(GREY)},
+        # White, so that the window's colour for the sprite (default or selected) shows as it is.
+        {"type": "Image", "sprite": "level_default", "color": [1, 1, 1, 1]},
         {"type": "Button", "onClick": [call("LevelSelection", "LevelSelect", "LoadLevel", i)]}],
         children=[text("Number", [0, 0, 120, 120], str(i + 1), 40),
                   panel("Lock", [0, 0, 120, 120], [text("Label", [0, 40, 120, 40], "locked", 20)],
