@@ -33,8 +33,26 @@ ids_of = {n: ids.take() for n in [
     "SoundToggle", "MusicToggle", "LevelCompletedScreen", "RateScreen", "CashEarnedText", "NextButton",
     "LevelCompleteText", "DoubleRewardButton", "LevelFailScreen", "TimesUpText", "MiniMap", "SkipLevelPanel",
     "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet",
-    "Sensitivity", "RateLikePage", "RateRatePage"]}
+    "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial"]}
 I = ids_of
+
+
+def fail_screen():
+    # The skip offer's five-second countdown runs beside its button while the screen shows; taking
+    # the offer stops it.
+    stop = call(I["LevelFailScreen"], "LeveFailWaitRadial", "Stop")
+    screen = panel("LevelFailScreen", [0, 0, 1280, 720], oid=I["LevelFailScreen"], children=[
+        text("Title", [340, 60, 600, 80], "Level Failed", 52),
+        text("TimesUpText", [340, 160, 600, 60], "", active=False, oid=I["TimesUpText"]),
+        button("RetryButton", [440, 300, 180, 70], "Retry", gsm("RetryButton")),
+        button("LevelsButton", [660, 300, 180, 70], "Levels", gsm("LevelsButton")),
+        obj("WaitRadial", [990, 625, 60, 60], oid=I["FailWaitRadial"],
+            comps=[{"type": "Image", "color": [0.85, 0.55, 0.1, 1], "fillMethod": 2, "fillAmount": 1}]),
+        button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", stop,
+               gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
+    ])
+    screen["components"].append({"type": "LeveFailWaitRadial", "radial": I["FailWaitRadial"]})
+    return screen
 
 
 def toggle(name, rect, label, method, oid):
@@ -91,13 +109,7 @@ def screens():
             button("RetryButton", [440, 560, 180, 70], "Retry", gsm("RetryButton")),
             button("MainMenuButton", [660, 560, 180, 70], "Menu", gsm("MainMenuButton")),
         ]),
-        panel("LevelFailScreen", [0, 0, 1280, 720], oid=I["LevelFailScreen"], children=[
-            text("Title", [340, 60, 600, 80], "Level Failed", 52),
-            text("TimesUpText", [340, 160, 600, 60], "", active=False, oid=I["TimesUpText"]),
-            button("RetryButton", [440, 300, 180, 70], "Retry", gsm("RetryButton")),
-            button("LevelsButton", [660, 300, 180, 70], "Levels", gsm("LevelsButton")),
-            button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
-        ]),
+        fail_screen(),
         rate_screen(),
         panel("SkipLevelPanel", [340, 200, 600, 320], oid=I["SkipLevelPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
             text("Question", [0, 40, 600, 80], "Watch a video to skip this level?", 30),
