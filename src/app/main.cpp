@@ -1,4 +1,5 @@
 // The game's executable: the window client, or the headless runner with --headless.
+#include <functional>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -19,12 +20,26 @@ struct Options {
   unsigned seed = 1;
   int frames = -1;
   std::vector<std::pair<std::string, app::PrefValue>> prefs;  // written before the first scene
+  bool help = false;
 };
 
-const char* kUsage =
-    "usage: warrior [--headless] [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N]\n"
-    "               [--script FILE] [--frames N] [--log FILE] [--screenshot FILE]\n"
-    "               [--pref KEY=VALUE]...   (VALUE: an int, a float written with a point, or \"text\")\n";
+// Every option: how it is written, what it does, and what it sets. parse() and --help read this one table.
+struct OptionSpec {
+  const char* name;
+  const char* arg;  // nullptr for a flag
+  const char* what;
+  std::function<bool(Options&, const std::string& value, std::string& why)> set;
+};
+
+bool toNumber(const std::string& v, long long& out) {
+  try {
+    size_t n = 0;
+    out = std::stoll(v, &n);
+    return n == v.size() && out >= 0;
+  } catch (...) {
+    return false;
+  }
+}
 
 // KEY=VALUE of --pref; false with the reason on a fault.
 bool parsePref(const std::string& arg, Options& o, std::string& why) {
@@ -42,30 +57,73 @@ bool parsePref(const std::string& arg, Options& o, std::string& why) {
   return true;
 }
 
+const std::vector<OptionSpec>& optionTable() {
+  auto text = [](std::string Options::*field) {
+    return [field](Options& o, const std::string& v, std::string&) { o.*field = v; return true; };
+  };
+  auto count = [](const char* name, auto assign) {
+    return [name, assign](Options& o, const std::string& v, std::string& why) {
+      long long n;
+      if (!toNumber(v, n) || n > 0x7fffffff) {
+        why = std::string(name) + ": not a count: " + v;
+        return false;
+      }
+      assign(o, n);
+      return true;
+    };
+  };
+  static const std::vector<OptionSpec> table{
+      {"--help", nullptr, "print this help and exit", [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+      {"--headless", nullptr, "play without a window", [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+      {"--data-dir", "DIR", "where the profile lives (default: the user's data folder)", text(&Options::dataDir)},
+      {"--content", "DIR", "the content folder to load scenes and art from", text(&Options::content)},
+      {"--scene", "NAME", "the first scene (default: the first of the build list)", text(&Options::scene)},
+      {"--seed", "N", "the seed of the game's random numbers (default 1)",
+       count("--seed", [](Options& o, long long n) { o.seed = static_cast<unsigned>(n); })},
+      {"--script", "FILE", "play the scenario file headless and report its expectations", text(&Options::script)},
+      {"--frames", "N", "play this many frames, then quit",
+       count("--frames", [](Options& o, long long n) { o.frames = static_cast<int>(n); })},
+      {"--log", "FILE", "write the log to FILE instead of the terminal", text(&Options::logFile)},
+      {"--screenshot", "FILE", "save a picture of the window when the run ends", text(&Options::screenshot)},
+      {"--pref", "KEY=VALUE", "write to the profile before the first scene (VALUE: an int, a float with a point, or \"text\")",
+       [](Options& o, const std::string& v, std::string& why) { return parsePref(v, o, why); }},
+  };
+  return table;
+}
+
+void printHelp(std::ostream& out) {
+  out << "usage: warrior [OPTION]...\n\noptions:\n";
+  for (const auto& o : optionTable()) {
+    std::string form = std::string(o.name) + (o.arg ? std::string(" ") + o.arg : "");
+    out << "  " << form << std::string(form.size() < 24 ? 24 - form.size() : 1, ' ') << o.what << '\n';
+  }
+  out << "\nscenario commands (one a line in a --script file; # starts a comment):\n";
+  eng::Engine engine;
+  app::ScenarioRunner runner(engine);
+  app::addLayerCommands(runner);
+  for (const auto& c : runner.commands()) out << "  " << c.usage << '\n';
+}
+
+// false with the reason: an unknown option, a missing or bad value.
 bool parse(int argc, char** argv, Options& o, std::string& why) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    try {
-      if (a == "--headless") o.headless = true;
-      else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-      else if (a == "--content") { if (!value(o.content)) return false; }
-      else if (a == "--scene") { if (!value(o.scene)) return false; }
-      else if (a == "--script") { if (!value(o.script)) return false; }
-      else if (a == "--log") { if (!value(o.logFile)) return false; }
-      else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-      else if (a == "--seed") { if (!value(v)) return false; o.seed = static_cast<unsigned>(std::stoul(v)); }
-      else if (a == "--frames") { if (!value(v)) return false; o.frames = std::stoi(v); }
-      else if (a == "--pref") { if (!value(v) || !parsePref(v, o, why)) return false; }
-      else return false;
-    } catch (...) {
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : optionTable())
+      if (a == s.name) spec = &s;
+    if (!spec) {
+      why = "unknown option '" + a + "'";
       return false;
     }
+    std::string value;
+    if (spec->arg) {
+      if (i + 1 >= argc) {
+        why = a + " needs " + spec->arg;
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!spec->set(o, value, why)) return false;
   }
   return true;
 }
@@ -76,9 +134,12 @@ int main(int argc, char** argv) {
   Options opt;
   std::string why;
   if (!parse(argc, argv, opt, why)) {
-    if (!why.empty()) std::cerr << why << '\n';
-    std::cerr << kUsage;
+    std::cerr << why << "\nwarrior --help lists the options\n";
     return 2;
+  }
+  if (opt.help) {
+    printHelp(std::cout);
+    return 0;
   }
   eng::EngineConfig cfg;
   if (!opt.content.empty()) cfg.contentDir = opt.content;

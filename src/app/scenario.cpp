@@ -18,6 +18,49 @@ namespace app {
 
 using eng::GameObject;
 
+const std::vector<CommandUsage>& builtinCommands() {
+  static const std::vector<CommandUsage> table{
+      {"frames", "frames N"},
+      {"wait", "wait SECONDS"},
+      {"press", "press PATH"},
+      {"tap", "tap PATH"},
+      {"hold", "hold PATH SECONDS"},
+      {"stick", "stick X Y [SECONDS], X and Y from -1 to 1"},
+      {"steer", "steer PATH METRES SECONDS"},
+      {"toggle", "toggle PATH on|off"},
+      {"slide", "slide PATH VALUE"},
+      {"type", "type PATH \"TEXT\""},
+      {"key", "key escape|space"},
+      {"move", "move PATH X Y Z"},
+      {"spawn", "spawn TEMPLATE"},
+      {"call", "call PATH TYPE.METHOD [ARG]"},
+      {"set", "set pref KEY = VALUE"},
+      {"expect scene", "expect scene NAME"},
+      {"expect active", "expect active PATH true|false"},
+      {"expect text", "expect text PATH \"TEXT\""},
+      {"expect field", "expect field PATH TYPE.FIELD VALUE"},
+      {"expect pref", "expect pref KEY = VALUE | expect pref KEY absent"},
+      {"expect timescale", "expect timescale VALUE"},
+      {"expect log", "expect log \"TEXT\""},
+      {"expect heard", "expect heard CLIP"},
+      {"expect quit", "expect quit [true|false]"},
+      {"expect opened", "expect opened \"ADDRESS\""},
+  };
+  return table;
+}
+
+std::string usageOf(const std::string& key) {
+  for (const auto& c : builtinCommands())
+    if (c.key == key) return "usage: " + c.usage;
+  return "usage: " + key + " ...";
+}
+
+std::vector<CommandUsage> ScenarioRunner::commands() const {
+  auto all = builtinCommands();
+  all.insert(all.end(), extraUsages_.begin(), extraUsages_.end());
+  return all;
+}
+
 std::vector<std::string> ScenarioRunner::split(const std::string& line) {
   std::vector<std::string> out;
   std::string cur;
@@ -112,9 +155,9 @@ void ScenarioRunner::runLine(const std::string& line, const std::string& where) 
 
 bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect, std::string& why) {
   const std::string& cmd = w[0];
-  auto need = [&](size_t n, const char* usage) {
+  auto need = [&](size_t n) {
     if (w.size() == n) return true;
-    why = std::string("usage: ") + usage;
+    why = usageOf(cmd);
     return false;
   };
   if (cmd == "expect") {
@@ -127,7 +170,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
   if (bool ok = false; playerInput(w, ok, why)) return ok;
 
   if (cmd == "frames" || cmd == "wait") {
-    if (!need(2, cmd == "frames" ? "frames N" : "wait SECONDS")) return false;
+    if (!need(2)) return false;
     float v;
     if (!parseFloat(w[1], v) || v < 0) { why = "not a count: " + w[1]; return false; }
     int frames = cmd == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v * 30.0f - 1e-4f));
@@ -135,7 +178,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     return true;
   }
   if (cmd == "toggle") {
-    if (!need(3, "toggle PATH on|off") || (w[2] != "on" && w[2] != "off")) { why = "usage: toggle PATH on|off"; return false; }
+    if (!need(3) || (w[2] != "on" && w[2] != "off")) { why = usageOf("toggle"); return false; }
     auto* t = dynamic_cast<eng::Toggle*>(componentAt(w[1], "Toggle", why));
     if (!t) return false;
     if (!t->usable()) { why = "toggle '" + t->gameObject()->path() + "' cannot be used now"; return false; }
@@ -144,7 +187,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
   }
   if (cmd == "slide") {
     float v;
-    if (!need(3, "slide PATH VALUE")) return false;
+    if (!need(3)) return false;
     if (!parseFloat(w[2], v)) { why = "not a number: " + w[2]; return false; }
     auto* s = dynamic_cast<eng::Slider*>(componentAt(w[1], "Slider", why));
     if (!s) return false;
@@ -153,20 +196,20 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     return true;
   }
   if (cmd == "type") {
-    if (!need(3, "type PATH \"TEXT\"") || !isQuoted(w[2])) { why = "usage: type PATH \"TEXT\""; return false; }
+    if (!need(3) || !isQuoted(w[2])) { why = usageOf("type"); return false; }
     auto* f = dynamic_cast<eng::InputField*>(componentAt(w[1], "InputField", why));
     if (!f) return false;
     if (!f->type(unquote(w[2]))) { why = "input '" + f->gameObject()->path() + "' cannot be used now"; return false; }
     return true;
   }
   if (cmd == "key") {
-    if (!need(2, "key escape|space") || (w[1] != "escape" && w[1] != "space")) { why = "usage: key escape|space"; return false; }
+    if (!need(2) || (w[1] != "escape" && w[1] != "space")) { why = usageOf("key"); return false; }
     engine_.pendingInput().keysDown.insert(w[1]);
     return true;
   }
   if (cmd == "move") {
     float x, y, z;
-    if (!need(5, "move PATH X Y Z")) return false;
+    if (!need(5)) return false;
     if (!parseFloat(w[2], x) || !parseFloat(w[3], y) || !parseFloat(w[4], z)) { why = "not a position"; return false; }
     GameObject* o = resolve(w[1], why);
     if (!o) return false;
@@ -175,7 +218,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
   }
   if (cmd == "spawn") {
     // What the first scene creates at start-up (mediator, services), for scenarios that start past it.
-    if (!need(2, "spawn TEMPLATE")) return false;
+    if (!need(2)) return false;
     try {
       if (engine_.instantiate(engine_.assets().loadTemplate(w[1]))) return true;
       why = w[1] + " could not be instantiated (see the log)";
@@ -185,9 +228,9 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     return false;
   }
   if (cmd == "call") {
-    if (w.size() != 3 && w.size() != 4) { why = "usage: call PATH TYPE.METHOD [ARG]"; return false; }
+    if (w.size() != 3 && w.size() != 4) { why = usageOf("call"); return false; }
     auto dot = w[2].find('.');
-    if (dot == std::string::npos) { why = "usage: call PATH TYPE.METHOD [ARG]"; return false; }
+    if (dot == std::string::npos) { why = usageOf("call"); return false; }
     std::string type = w[2].substr(0, dot), method = w[2].substr(dot + 1);
     eng::Component* c = componentAt(w[1], type, why);
     if (!c) return false;
@@ -230,7 +273,7 @@ bool ScenarioRunner::carryOut(const std::vector<std::string>& w, bool& isExpect,
     return engine_.callMethod(*c, method, arg, &why);
   }
   if (cmd == "set") {
-    if (w.size() != 5 || w[1] != "pref" || w[3] != "=") { why = "usage: set pref KEY = VALUE"; return false; }
+    if (w.size() != 5 || w[1] != "pref" || w[3] != "=") { why = usageOf("set"); return false; }
     auto v = parsePrefValue(w[4]);
     if (!v) { why = kPrefValueForms; return false; }
     writePref(engine_.prefs(), w[2], *v);
@@ -246,16 +289,17 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why)
   const std::string& what = w[1];
   if (what == "field") return expectField(w, why);
   if (what == "pref") {
+    bool absent = w.size() == 4 && w[3] == "absent";
+    if (!absent && (w.size() != 5 || w[3] != "=")) { why = usageOf("expect pref"); return false; }
     const std::string& key = w[2];
     std::string type = "absent", seen = "absent";
     for (auto& [k, t, v] : engine_.prefs().dump())
       if (k == key) { type = t; seen = t == "string" ? "\"" + v + "\"" : v; }
-    if (w.size() == 4 && w[3] == "absent") {
+    if (absent) {
       if (type == "absent") return true;
       why = "pref " + key + ": expected absent, seen " + seen;
       return false;
     }
-    if (w.size() != 5 || w[3] != "=") { why = "usage: expect pref KEY = VALUE | expect pref KEY absent"; return false; }
     const std::string& v = w[4];
     auto want = parsePrefValue(v);
     if (!want) { why = kPrefValueForms; return false; }
@@ -269,7 +313,7 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why)
     return ok;
   }
   if (what == "active") {
-    if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) { why = "usage: expect active PATH true|false"; return false; }
+    if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) { why = usageOf("expect active"); return false; }
     GameObject* o = resolve(w[2], why);
     if (!o) return false;
     bool seen = o->activeInHierarchy();
@@ -278,7 +322,7 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why)
     return false;
   }
   if (what == "text") {
-    if (w.size() != 4 || !isQuoted(w[3])) { why = "usage: expect text PATH \"TEXT\""; return false; }
+    if (w.size() != 4 || !isQuoted(w[3])) { why = usageOf("expect text"); return false; }
     GameObject* o = resolve(w[2], why);
     if (!o) return false;
     std::string seen;
@@ -291,26 +335,26 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w, std::string& why)
   }
   if (what == "timescale") {
     float v;
-    if (w.size() != 3 || !parseFloat(w[2], v)) { why = "usage: expect timescale VALUE"; return false; }
+    if (w.size() != 3 || !parseFloat(w[2], v)) { why = usageOf("expect timescale"); return false; }
     if (near(engine_.timeScale(), v)) return true;
     why = "timescale: expected " + w[2] + ", seen " + floatText(engine_.timeScale());
     return false;
   }
   if (what == "scene") {
-    if (w.size() != 3) { why = "usage: expect scene NAME"; return false; }
+    if (w.size() != 3) { why = usageOf("expect scene"); return false; }
     std::string seen = engine_.activeScene() ? engine_.activeScene()->name() : "(none)";
     if (seen == w[2]) return true;
     why = "scene: expected " + w[2] + ", seen " + seen;
     return false;
   }
   if (what == "log") {
-    if (w.size() != 3 || !isQuoted(w[2])) { why = "usage: expect log \"TEXT\""; return false; }
+    if (w.size() != 3 || !isQuoted(w[2])) { why = usageOf("expect log"); return false; }
     if (engine_.log().contains(unquote(w[2]))) return true;
     why = "log: expected a line containing " + w[2] + ", seen none";
     return false;
   }
   if (what == "heard") {
-    if (w.size() != 3) { why = "usage: expect heard CLIP"; return false; }
+    if (w.size() != 3) { why = usageOf("expect heard"); return false; }
     auto& played = engine_.audio().played();
     bool ok = engine_.audio().heard(w[2], heardCursor_);
     std::string seen;
@@ -330,7 +374,7 @@ bool ScenarioRunner::expectApplication(const std::vector<std::string>& w, std::s
   const eng::Application& app = engine_.app();
   if (w[1] == "quit") {
     if (w.size() > 3 || (w.size() == 3 && w[2] != "true" && w[2] != "false")) {
-      why = "usage: expect quit [true|false]";
+      why = usageOf("expect quit");
       return false;
     }
     bool want = w.size() == 2 || w[2] == "true";
@@ -338,7 +382,7 @@ bool ScenarioRunner::expectApplication(const std::vector<std::string>& w, std::s
     why = want ? "quit: expected the game to quit, it did not" : "quit: expected no quit, the game quit";
     return false;
   }
-  if (w.size() != 3 || !isQuoted(w[2])) { why = "usage: expect opened \"ADDRESS\""; return false; }
+  if (w.size() != 3 || !isQuoted(w[2])) { why = usageOf("expect opened"); return false; }
   const auto& urls = app.openedUrls();
   std::string seen;
   bool ok = false;

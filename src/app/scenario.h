@@ -13,11 +13,25 @@ namespace app {
 // An extra command family (e.g. "ads", or "expect event"): words of the line; false + why on failure.
 using ScenarioCommand = std::function<bool(eng::Engine&, const std::vector<std::string>& words, std::string& why)>;
 
+// A command the runner knows: its key (the first word, or "expect WORD") and how it is written.
+struct CommandUsage {
+  std::string key, usage;
+};
+// The built-in commands, in the order --help lists them; the runner's usage errors come from here.
+const std::vector<CommandUsage>& builtinCommands();
+// "usage: " and how the command with that key is written.
+std::string usageOf(const std::string& key);
+
 class ScenarioRunner {
  public:
   explicit ScenarioRunner(eng::Engine& engine) : engine_(engine) {}
   // Commands of other layers; the key is the first word, or "expect WORD".
-  void addCommand(const std::string& key, ScenarioCommand cmd) { extra_[key] = std::move(cmd); }
+  void addCommand(const std::string& key, const std::string& usage, ScenarioCommand cmd) {
+    extra_[key] = std::move(cmd);
+    extraUsages_.push_back({key, usage});
+  }
+  // Every command this runner plays: the built-in ones, then those of other layers.
+  std::vector<CommandUsage> commands() const;
 
   // Plays the file; returns false when it cannot be read. Results are in passed()/failed().
   bool runFile(const std::string& path);
@@ -47,6 +61,7 @@ class ScenarioRunner {
 
   eng::Engine& engine_;
   std::map<std::string, ScenarioCommand> extra_;
+  std::vector<CommandUsage> extraUsages_;
   eng::UiPointer pointer_;  // the finger on the UI, as the window's mouse is
   size_t heardCursor_ = 0;
   size_t openedCursor_ = 0;

@@ -87,7 +87,7 @@ bool ScenarioRunner::press(const std::string& path, float seconds, std::string& 
 bool ScenarioRunner::steer(const std::vector<std::string>& w, std::string& why) {
   float within, seconds;
   if (w.size() != 4 || !parseSeconds(w[2], within) || !parseSeconds(w[3], seconds)) {
-    why = "usage: steer PATH METRES SECONDS";
+    why = usageOf("steer");
     return false;
   }
   GameObject* t = resolve(w[1], why);
@@ -121,15 +121,15 @@ bool ScenarioRunner::playerInput(const std::vector<std::string>& w, bool& ok, st
   const std::string& cmd = w[0];
   float seconds = -1;
   if (cmd == "press" || cmd == "tap") {
-    ok = w.size() == 2 ? press(w[1], cmd == "tap" ? 0 : -1, why) : (why = "usage: " + cmd + " PATH", false);
+    ok = w.size() == 2 ? press(w[1], cmd == "tap" ? 0 : -1, why) : (why = usageOf(cmd), false);
   } else if (cmd == "hold") {
-    ok = w.size() == 3 && parseSeconds(w[2], seconds) ? press(w[1], seconds, why) : (why = "usage: hold PATH SECONDS", false);
+    ok = w.size() == 3 && parseSeconds(w[2], seconds) ? press(w[1], seconds, why) : (why = usageOf("hold"), false);
   } else if (cmd == "stick") {
     float x, y;
     ok = (w.size() == 3 || (w.size() == 4 && parseSeconds(w[3], seconds))) && parseFloat(w[1], x) &&
          parseFloat(w[2], y) && std::fabs(x) <= 1 && std::fabs(y) <= 1;
     if (!ok) {
-      why = "usage: stick X Y [SECONDS], X and Y from -1 to 1";
+      why = usageOf("stick");
       return true;
     }
     setStick(x, y);
@@ -148,7 +148,7 @@ bool ScenarioRunner::playerInput(const std::vector<std::string>& w, bool& ok, st
 bool ScenarioRunner::expectField(const std::vector<std::string>& w, std::string& why) {
   auto dot = w.size() == 5 ? w[3].find('.') : std::string::npos;
   if (dot == std::string::npos) {
-    why = "usage: expect field PATH TYPE.FIELD VALUE";
+    why = usageOf("expect field");
     return false;
   }
   std::string type = w[3].substr(0, dot), name = w[3].substr(dot + 1);

@@ -23,11 +23,13 @@ void registerAllTypes(eng::TypeRegistry& reg) {
 
 namespace {
 
+const char* kEventUsage = "expect event NAME KEY=VALUE";
+
 // expect event NAME KEY=VALUE: some kept analytics event NAME carries that parameter value.
 bool expectEvent(eng::Engine& engine, const std::vector<std::string>& w, std::string& why) {
   size_t eq = w.size() == 4 ? w[3].find('=') : std::string::npos;
   if (eq == std::string::npos || eq == 0) {
-    why = "usage: expect event NAME KEY=VALUE";
+    why = std::string("usage: ") + kEventUsage;
     return false;
   }
   const std::string& name = w[2];
@@ -48,8 +50,8 @@ bool expectEvent(eng::Engine& engine, const std::vector<std::string>& w, std::st
 }  // namespace
 
 void addLayerCommands(ScenarioRunner& runner) {
-  runner.addCommand("expect event", expectEvent);
-  runner.addCommand("ads", sdk::runAdsCommand);
+  runner.addCommand("expect event", kEventUsage, expectEvent);
+  runner.addCommand("ads", sdk::kAdsUsage, sdk::runAdsCommand);
 }
 
 void tellPlayerOfFailedLoads(eng::Engine& engine) {

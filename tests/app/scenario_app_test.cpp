@@ -34,6 +34,21 @@ TEST(ScenarioApplication, ExpectOpenedSeesTheAddressesSinceThePreviousOneAndExpe
   EXPECT_EQ(run("expect opened https://example.com/a"), "t: usage: expect opened \"ADDRESS\"");
 }
 
+// The table --help prints is the one the runner reads: every command it lists is one the runner
+// plays, and a line with the wrong words is answered with that command's listed form.
+TEST(ScenarioCommands, EveryListedCommandIsPlayedAndAnswersAWrongLineWithItsListedUsage) {
+  eng::Engine engine;
+  app::ScenarioRunner runner(engine);
+  for (const auto& c : app::builtinCommands()) {
+    int before = runner.failed();
+    runner.runLine(c.key + " ? ? ? ? ? ? ?", "t");
+    ASSERT_EQ(runner.failed(), before + 1) << c.key;
+    EXPECT_EQ(runner.failures().back(), "t: usage: " + c.usage);
+  }
+  runner.runLine("jump high", "t");
+  EXPECT_EQ(runner.failures().back(), "t: unknown command 'jump'");
+}
+
 TEST(PrefValues, AreAnIntAFloatWithAPointOrAQuotedTextAndNothingElse) {
   using K = app::PrefValue::Kind;
   struct Case {

@@ -10,9 +10,7 @@ namespace sdk {
 
 namespace {
 
-const char* kUsage =
-    "expected: ads A|B|C|D loaded|empty|fails, ads next finished|skipped|failed|destroyed, "
-    "ads length SECONDS, ads validated yes|no, ads click yes|no, ads D event \"TEXT\"";
+const std::string kUsage = std::string("expected: ") + kAdsUsage;
 
 bool yesNo(const std::string& w, bool& out) {
   if (w == "yes") out = true;

@@ -14,6 +14,10 @@ namespace sdk {
 // ads click yes|no                    whether the player taps through the videos that follow
 // ads D event "TEXT"                  network D sends this event text to its receiver
 // ads mediator TEMPLATE               instantiates the mediator's template, as the first scene does
+// How an "ads" line is written, for the runner's errors and its list of commands.
+inline constexpr const char* kAdsUsage =
+    "ads A|B|C|D loaded|empty|fails, ads next finished|skipped|failed|destroyed, "
+    "ads length SECONDS, ads validated yes|no, ads click yes|no, ads D event \"TEXT\"";
 bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, std::string& why);
 
 }  // namespace sdk
