@@ -61,10 +61,10 @@ const std::vector<OptionSpec>& optionTable() {
   auto text = [](std::string Options::*field) {
     return [field](Options& o, const std::string& v, std::string&) { o.*field = v; return true; };
   };
-  auto count = [](const char* name, auto assign) {
-    return [name, assign](Options& o, const std::string& v, std::string& why) {
+  auto count = [](const char* name, long long most, auto assign) {
+    return [name, most, assign](Options& o, const std::string& v, std::string& why) {
       long long n;
-      if (!toNumber(v, n) || n > 0x7fffffff) {
+      if (!toNumber(v, n) || n > most) {
         why = std::string(name) + ": not a count: " + v;
         return false;
       }
@@ -79,10 +79,10 @@ const std::vector<OptionSpec>& optionTable() {
       {"--content", "DIR", "the content folder to load scenes and art from", text(&Options::content)},
       {"--scene", "NAME", "the first scene (default: the first of the build list)", text(&Options::scene)},
       {"--seed", "N", "the seed of the game's random numbers (default 1)",
-       count("--seed", [](Options& o, long long n) { o.seed = static_cast<unsigned>(n); })},
+       count("--seed", 0xffffffffLL, [](Options& o, long long n) { o.seed = static_cast<unsigned>(n); })},
       {"--script", "FILE", "play the scenario file headless and report its expectations", text(&Options::script)},
       {"--frames", "N", "play this many frames, then quit",
-       count("--frames", [](Options& o, long long n) { o.frames = static_cast<int>(n); })},
+       count("--frames", 0x7fffffffLL, [](Options& o, long long n) { o.frames = static_cast<int>(n); })},
       {"--log", "FILE", "write the log to FILE instead of the terminal", text(&Options::logFile)},
       {"--screenshot", "FILE", "save a picture of the window when the run ends", text(&Options::screenshot)},
       {"--pref", "KEY=VALUE", "write to the profile before the first scene (VALUE: an int, a float with a point, or \"text\")",

@@ -4,6 +4,12 @@ execute_process(COMMAND ${WARRIOR} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "--help exited ${rc}: ${err}")
 endif()
+# The largest seed is still a seed.
+execute_process(COMMAND ${WARRIOR} --headless --data-dir ${WORK} --seed 4294967295 --frames 1 --log ${WORK}/game.log
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--seed 4294967295 refused (exit ${rc}): ${err}")
+endif()
 foreach(want "--script FILE" "--pref KEY=VALUE" "--help" "press PATH" "expect scene NAME" "expect event NAME KEY=VALUE" "ads A|B|C|D")
   string(FIND "${out}" "${want}" at)
   if(at EQUAL -1)
@@ -12,6 +18,7 @@ foreach(want "--script FILE" "--pref KEY=VALUE" "--help" "press PATH" "expect sc
 endforeach()
 
 foreach(case "--bogus|unknown option '--bogus'" "--seed|--seed needs N" "--frames;-3|--frames: not a count: -3"
+             "--seed;4294967296|--seed: not a count: 4294967296"
              "--pref;x|--pref x: expected KEY=VALUE")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts -1 want)
