@@ -24,7 +24,7 @@ struct Options {
 };
 
 // Every option: how it is written, what it does, and what it sets. parse() and --help read this one table.
-struct OptionSpec {
+struct Option {
   const char* name;
   const char* arg;  // nullptr for a flag
   const char* what;
@@ -57,7 +57,7 @@ bool parsePref(const std::string& arg, Options& o, std::string& why) {
   return true;
 }
 
-const std::vector<OptionSpec>& optionTable() {
+const std::vector<Option>& optionTable() {
   auto text = [](std::string Options::*field) {
     return [field](Options& o, const std::string& v, std::string&) { o.*field = v; return true; };
   };
@@ -72,7 +72,7 @@ const std::vector<OptionSpec>& optionTable() {
       return true;
     };
   };
-  static const std::vector<OptionSpec> table{
+  static const std::vector<Option> table{
       {"--help", nullptr, "print this help and exit", [](Options& o, const std::string&, std::string&) { return o.help = true; }},
       {"--headless", nullptr, "play without a window", [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
       {"--data-dir", "DIR", "where the profile lives (default: the user's data folder)", text(&Options::dataDir)},
@@ -108,22 +108,22 @@ void printHelp(std::ostream& out) {
 bool parse(int argc, char** argv, Options& o, std::string& why) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    const OptionSpec* spec = nullptr;
+    const Option* option = nullptr;
     for (const auto& s : optionTable())
-      if (a == s.name) spec = &s;
-    if (!spec) {
+      if (a == s.name) option = &s;
+    if (!option) {
       why = "unknown option '" + a + "'";
       return false;
     }
     std::string value;
-    if (spec->arg) {
+    if (option->arg) {
       if (i + 1 >= argc) {
-        why = a + " needs " + spec->arg;
+        why = a + " needs " + option->arg;
         return false;
       }
       value = argv[++i];
     }
-    if (!spec->set(o, value, why)) return false;
+    if (!option->set(o, value, why)) return false;
   }
   return true;
 }

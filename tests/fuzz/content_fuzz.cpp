@@ -63,6 +63,14 @@ std::optional<json::json_pointer> pickValue(const json& doc, Rng& rng, const std
   return fit[pick(rng, fit.size())];
 }
 
+// A member of some non-empty object of the document: the object's place and the member.
+std::optional<std::pair<json::json_pointer, json::iterator>> pickMember(json& doc, Rng& rng) {
+  auto at = pickValue(doc, rng, [](const json& v) { return v.is_object() && !v.empty(); });
+  if (!at) return std::nullopt;
+  json& o = doc[*at];
+  return std::make_pair(*at, std::next(o.begin(), static_cast<long>(pick(rng, o.size()))));
+}
+
 // A placeholder text in the document, replaced in the dumped text by what JSON values cannot hold.
 const std::string kRaw = "\x01raw\x01";
 std::string withRaw(json doc, const json::json_pointer& at, const std::string& raw) {
@@ -96,24 +104,20 @@ const std::vector<Kind>& kinds() {
       {"DeletedKey",
        [](const std::string& t, Rng& rng) {
          return structural(t, rng, [](json& doc, Rng& r) -> std::optional<std::string> {
-           auto at = pickValue(doc, r, [](const json& v) { return v.is_object() && !v.empty(); });
-           if (!at) return std::nullopt;
-           json& o = doc[*at];
-           auto it = std::next(o.begin(), static_cast<long>(pick(r, o.size())));
-           o.erase(it.key());
+           auto it = pickMember(doc, r);
+           if (!it) return std::nullopt;
+           doc[it->first].erase(it->second.key());
            return doc.dump();
          });
        }},
       {"DuplicatedKey",
        [](const std::string& t, Rng& rng) {
          return structural(t, rng, [](json& doc, Rng& r) -> std::optional<std::string> {
-           auto at = pickValue(doc, r, [](const json& v) { return v.is_object() && !v.empty(); });
-           if (!at) return std::nullopt;
-           json& o = doc[*at];
-           auto it = std::next(o.begin(), static_cast<long>(pick(r, o.size())));
-           std::string pair = json(it.key()).dump() + ":" + it.value().dump();
+           auto it = pickMember(doc, r);
+           if (!it) return std::nullopt;
+           std::string pair = json(it->second.key()).dump() + ":" + it->second.value().dump();
            // The same key again, with another value of the same kind where there is one.
-           std::string again = json(it.key()).dump() + ":" + (it.value().is_number() ? "12345" : it.value().dump());
+           std::string again = json(it->second.key()).dump() + ":" + (it->second.value().is_number() ? "12345" : it->second.value().dump());
            std::string text = doc.dump();
            return text.replace(text.find(pair), pair.size(), pair + "," + again);
          });

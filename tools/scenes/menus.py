@@ -6,11 +6,9 @@ privacy panel, level selection, sniper screen, settings, tutorials and the messa
 buttons, sniper models and skin buttons are generated. Run it after changing this file, and commit
 both.
 """
-import json
-import os
 
 import scene_tools
-from scene_tools import ROOT, ids, obj, remap, template
+from scene_tools import ids, obj, remap, template
 
 LEVELS, PER_PAGE = 20, 5
 SNIPERS = ["Falcon", "Viper", "Hawk", "Ghost", "Titan"]
@@ -381,8 +379,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    out = os.path.join(ROOT, "content", "scenes", "Menus.json")
-    with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(out, ROOT))
+    scene_tools.write_scene("Menus", scene())

@@ -80,3 +80,12 @@ def remap(tree, fields=(), root_id=None):
 def template(name):
     with open(os.path.join(TEMPLATES, name)) as f:
         return json.load(f)["object"]
+
+
+def write_scene(name, scene):
+    """Writes content/scenes/NAME.json as the scripts always have."""
+    out = os.path.join(ROOT, "content", "scenes", name + ".json")
+    with open(out, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(out, ROOT))

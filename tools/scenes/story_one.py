@@ -5,10 +5,9 @@ The scene is authored here rather than by hand: twenty level objects share one s
 their enemies are copies of the enemy templates with the roster wiring added. Run it after changing
 this file or an enemy template, and commit both.
 """
-import json
-import os
+import scene_tools
 
-from scene_tools import GSM, PLAYER_LINK, ROOT, ROSTER, call, gsm, ids, obj, remap, template
+from scene_tools import GSM, PLAYER_LINK, ROSTER, call, gsm, ids, obj, remap, template
 from story_one_levels import ACTION_CAMERA, LEVELS, level
 
 
@@ -221,8 +220,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    out = os.path.join(ROOT, "content", "scenes", "StoryOne_Levels.json")
-    with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(out, ROOT))
+    scene_tools.write_scene("StoryOne_Levels", scene())

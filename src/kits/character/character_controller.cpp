@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "kits/character/health.h"
-#include "kits/character/item_manager.h"
 #include "kits/character/motion.h"
 #include "kits/character/yaw.h"
 
@@ -37,10 +36,6 @@ void CharacterController::showPose(bool moving) {
   if (!r) return;
   auto* h = getComponent<Health>();
   r->health = h && h->maxHealth > 0 ? std::clamp(h->health / h->maxHealth, 0.0f, 1.0f) : -1;
-  r->held.clear();
-  if (auto* items = getComponent<ItemManager>())
-    for (int area = 0; area < ItemManager::kAreas; ++area)
-      if (const ItemData* item = items->equippedItem(area)) r->held.push_back(item->name);
   if (h && h->isDead()) r->animationState = "die";
   else if (engine().time().time < actionUntil_) r->animationState = action_;
   else r->animationState = moving ? "run" : "idle";

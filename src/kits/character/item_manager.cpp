@@ -2,6 +2,7 @@
 #include "kits/character/item_manager.h"
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
 #include "kits/character/combat.h"
 
 namespace kits {
@@ -94,6 +95,12 @@ const ItemData* ItemManager::equippedItem(int area) const {
 
 void ItemManager::changed() {
   if (auto* shooter = getComponent<Shooter>()) shooter->itemsChanged();
+  // The window draws what is in hand from the renderer.
+  if (auto* r = getComponent<eng::Renderer>()) {
+    r->held.clear();
+    for (const Slot& s : slots_)
+      if (s.item >= 0) r->held.push_back(items[static_cast<size_t>(s.item)].name);
+  }
 }
 
 }  // namespace kits
