@@ -11,6 +11,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/overlaps.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -207,7 +208,7 @@ class Engine {
   std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
   std::vector<Ref<GameObject>> dueDestroys_;
   std::vector<Ref<Component>> dueComponentDestroys_;
-  std::map<std::pair<unsigned long long, unsigned long long>, std::pair<Ref<Collider>, Ref<Collider>>> touching_;
+  OverlapPass overlaps_;
   Routine::Handle running_;
   bool cancelRunning_ = false;
   float fixedAccumulator_ = 0;

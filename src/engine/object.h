@@ -79,6 +79,7 @@ class Component : public Trackable {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class OverlapPass;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   unsigned long long id_ = 0;  // unique per engine run; colliders key their overlaps by it
