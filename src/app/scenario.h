@@ -1,7 +1,6 @@
 // Scenario files: one command a line, played against a running engine headless.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -10,28 +9,30 @@
 
 namespace app {
 
-// An extra command family (e.g. "ads", or "expect event"): words of the line; false + why on failure.
-using ScenarioCommand = std::function<bool(eng::Engine&, const std::vector<std::string>& words, std::string& why)>;
+class ScenarioRunner;
+using Words = std::vector<std::string>;
 
-// A command the runner knows: its key (the first word, or "expect WORD") and how it is written.
-struct CommandUsage {
+// An extra command family (e.g. "ads", or "expect event"): words of the line; false + why on failure.
+using ScenarioCommand = std::function<bool(eng::Engine&, const Words& words, std::string& why)>;
+
+// A command the runner plays: its key (the first word, or "expect WORD"), how it is written (for
+// --help and the usage errors) and what carries it out (false + why on failure).
+struct Command {
   std::string key, usage;
+  std::function<bool(ScenarioRunner&, const Words& words, std::string& why)> run;
 };
-// The built-in commands, in the order --help lists them; the runner's usage errors come from here.
-const std::vector<CommandUsage>& builtinCommands();
-// "usage: " and how the command with that key is written.
+// The built-in commands, in the order --help lists them.
+const std::vector<Command>& builtinCommands();
+// "usage: " and how the built-in command with that key is written.
 std::string usageOf(const std::string& key);
 
 class ScenarioRunner {
  public:
-  explicit ScenarioRunner(eng::Engine& engine) : engine_(engine) {}
-  // Commands of other layers; the key is the first word, or "expect WORD".
-  void addCommand(const std::string& key, const std::string& usage, ScenarioCommand cmd) {
-    extra_[key] = std::move(cmd);
-    extraUsages_.push_back({key, usage});
-  }
+  explicit ScenarioRunner(eng::Engine& engine) : engine_(engine), commands_(builtinCommands()) {}
+  // Commands of other layers; a key the runner already plays is taken over by the new command.
+  void addCommand(const std::string& key, const std::string& usage, ScenarioCommand cmd);
   // Every command this runner plays: the built-in ones, then those of other layers.
-  std::vector<CommandUsage> commands() const;
+  const std::vector<Command>& commands() const { return commands_; }
 
   // Plays the file; returns false when it cannot be read. Results are in passed()/failed().
   bool runFile(const std::string& path);
@@ -47,22 +48,44 @@ class ScenarioRunner {
   eng::GameObject* resolve(const std::string& path, std::string& why) const;
 
  private:
-  bool carryOut(const std::vector<std::string>& w, bool& isExpect, std::string& why);
-  bool expect(const std::vector<std::string>& w, std::string& why);
-  // The player's inputs and `expect field` (scenario_input.cpp); false when w names none of them.
-  bool playerInput(const std::vector<std::string>& w, bool& ok, std::string& why);
+  friend const std::vector<Command>& builtinCommands();
+  bool carryOut(const Words& w, std::string& why);
+
+  // The game's own commands (scenario.cpp).
+  bool playFrames(const Words& w, std::string& why);
+  bool toggle(const Words& w, std::string& why);
+  bool slide(const Words& w, std::string& why);
+  bool typeText(const Words& w, std::string& why);
+  bool keyDown(const Words& w, std::string& why);
+  bool move(const Words& w, std::string& why);
+  bool spawn(const Words& w, std::string& why);
+  bool call(const Words& w, std::string& why);
+  bool setPref(const Words& w, std::string& why);
+  // The player's inputs and `expect field` (scenario_input.cpp).
+  bool pressOrTap(const Words& w, std::string& why);
+  bool hold(const Words& w, std::string& why);
+  bool stick(const Words& w, std::string& why);
   bool press(const std::string& path, float seconds, std::string& why);
-  bool steer(const std::vector<std::string>& w, std::string& why);
-  bool expectField(const std::vector<std::string>& w, std::string& why);
+  bool steer(const Words& w, std::string& why);
+  bool expectField(const Words& w, std::string& why);
   void setStick(float x, float y);
-  bool expectApplication(const std::vector<std::string>& w, std::string& why);
+  // What the game shows and keeps (scenario_expect.cpp).
+  bool expectScene(const Words& w, std::string& why);
+  bool expectActive(const Words& w, std::string& why);
+  bool expectText(const Words& w, std::string& why);
+  bool expectPref(const Words& w, std::string& why);
+  bool expectTimescale(const Words& w, std::string& why);
+  bool expectLog(const Words& w, std::string& why);
+  bool expectHeard(const Words& w, std::string& why);
+  bool expectQuit(const Words& w, std::string& why);
+  bool expectOpened(const Words& w, std::string& why);
+
   eng::Component* componentAt(const std::string& path, const std::string& type, std::string& why) const;
   void fail(const std::string& where, const std::string& why);
 
   eng::Engine& engine_;
-  std::map<std::string, ScenarioCommand> extra_;
-  std::vector<CommandUsage> extraUsages_;
-  eng::UiPointer pointer_;  // the finger on the UI, as the window's mouse is
+  std::vector<Command> commands_;  // built-in first, then other layers', in --help's order
+  eng::UiPointer pointer_;         // the finger on the UI, as the window's mouse is
   size_t heardCursor_ = 0;
   size_t openedCursor_ = 0;
   int passed_ = 0;

@@ -84,7 +84,7 @@ bool ScenarioRunner::press(const std::string& path, float seconds, std::string& 
   return false;
 }
 
-bool ScenarioRunner::steer(const std::vector<std::string>& w, std::string& why) {
+bool ScenarioRunner::steer(const Words& w, std::string& why) {
   float within, seconds;
   if (w.size() != 4 || !parseSeconds(w[2], within) || !parseSeconds(w[3], seconds)) {
     why = usageOf("steer");
@@ -117,35 +117,31 @@ bool ScenarioRunner::steer(const std::vector<std::string>& w, std::string& why) 
   return false;
 }
 
-bool ScenarioRunner::playerInput(const std::vector<std::string>& w, bool& ok, std::string& why) {
-  const std::string& cmd = w[0];
-  float seconds = -1;
-  if (cmd == "press" || cmd == "tap") {
-    ok = w.size() == 2 ? press(w[1], cmd == "tap" ? 0 : -1, why) : (why = usageOf(cmd), false);
-  } else if (cmd == "hold") {
-    ok = w.size() == 3 && parseSeconds(w[2], seconds) ? press(w[1], seconds, why) : (why = usageOf("hold"), false);
-  } else if (cmd == "stick") {
-    float x, y;
-    ok = (w.size() == 3 || (w.size() == 4 && parseSeconds(w[3], seconds))) && parseFloat(w[1], x) &&
-         parseFloat(w[2], y) && std::fabs(x) <= 1 && std::fabs(y) <= 1;
-    if (!ok) {
-      why = usageOf("stick");
-      return true;
-    }
-    setStick(x, y);
-    if (seconds >= 0) {
-      engine_.runFrames(framesFor(seconds), kFrame);
-      setStick(0, 0);
-    }
-  } else if (cmd == "steer") {
-    ok = steer(w, why);
-  } else {
-    return false;
+bool ScenarioRunner::pressOrTap(const Words& w, std::string& why) {
+  if (w.size() != 2) { why = usageOf(w[0]); return false; }
+  return press(w[1], w[0] == "tap" ? 0 : -1, why);
+}
+
+bool ScenarioRunner::hold(const Words& w, std::string& why) {
+  float seconds;
+  if (w.size() != 3 || !parseSeconds(w[2], seconds)) { why = usageOf("hold"); return false; }
+  return press(w[1], seconds, why);
+}
+
+bool ScenarioRunner::stick(const Words& w, std::string& why) {
+  float x, y, seconds = -1;
+  bool ok = (w.size() == 3 || (w.size() == 4 && parseSeconds(w[3], seconds))) && parseFloat(w[1], x) &&
+            parseFloat(w[2], y) && std::fabs(x) <= 1 && std::fabs(y) <= 1;
+  if (!ok) { why = usageOf("stick"); return false; }
+  setStick(x, y);
+  if (seconds >= 0) {
+    engine_.runFrames(framesFor(seconds), kFrame);
+    setStick(0, 0);
   }
   return true;
 }
 
-bool ScenarioRunner::expectField(const std::vector<std::string>& w, std::string& why) {
+bool ScenarioRunner::expectField(const Words& w, std::string& why) {
   auto dot = w.size() == 5 ? w[3].find('.') : std::string::npos;
   if (dot == std::string::npos) {
     why = usageOf("expect field");

@@ -49,6 +49,35 @@ TEST(ScenarioCommands, EveryListedCommandIsPlayedAndAnswersAWrongLineWithItsList
   EXPECT_EQ(runner.failures().back(), "t: unknown command 'jump'");
 }
 
+// A layer's command is found by the same key as a built-in one, takes over a key the runner already
+// plays, and is listed once; lines that name no command get the general answers.
+TEST(ScenarioCommands, LayerCommandsShareTheTableAndUnknownLinesGetTheGeneralAnswers) {
+  eng::Engine engine;
+  app::ScenarioRunner runner(engine);
+  int calls = 0;
+  auto mine = [&calls](eng::Engine&, const app::Words&, std::string&) { return ++calls > 0; };
+  runner.addCommand("expect event", "expect event NAME KEY=VALUE", mine);
+  runner.addCommand("frames", "frames N (mine)", mine);
+  runner.runLine("expect event x y=1", "t");
+  runner.runLine("frames 1", "t");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(runner.passed(), 1) << "only expectations count as passed";
+  int listed = 0;
+  for (const auto& c : runner.commands()) listed += c.key == "frames";
+  EXPECT_EQ(listed, 1);
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"expect", "t: usage: expect WHAT ..."},
+      {"expect bogus", "t: usage: expect WHAT ..."},
+      {"expect bogus 1", "t: unknown expectation 'bogus'"},
+      {"expect scene", "t: usage: expect scene NAME"},
+  };
+  for (const auto& [line, answer] : cases) {
+    runner.runLine(line, "t");
+    EXPECT_EQ(runner.failures().back(), answer) << line;
+  }
+}
+
 TEST(PrefValues, AreAnIntAFloatWithAPointOrAQuotedTextAndNothingElse) {
   using K = app::PrefValue::Kind;
   struct Case {
