@@ -26,8 +26,9 @@ std::string keyName(SDL_Keycode k) {
   }
 }
 
-// Whether a button, toggle, slider or text input lies under a canvas point; a plain image there
-// (the HUD's pad under the stick) leaves the finger to the stick.
+}  // namespace
+
+// A plain image there (the HUD's pad under the stick) leaves the finger to the stick.
 bool uiUnder(const eng::Engine& engine, float x, float y) {
   for (const eng::UiBox& b : eng::layoutUi(engine)) {
     if (!b.contains(x, y)) continue;
@@ -36,8 +37,6 @@ bool uiUnder(const eng::Engine& engine, float x, float y) {
   }
   return false;
 }
-
-}  // namespace
 
 bool WindowInput::handle(const SDL_Event& e, const View& view) {
   eng::Input& in = engine_.pendingInput();
@@ -163,10 +162,10 @@ void WindowInput::keyDown(const SDL_KeyboardEvent& k) {
   in.keysHeld.insert(name);
 }
 
-void WindowInput::applyPointerState() {
+void WindowInput::applyPointerState(bool free) {
   const eng::PointerState& want = engine_.pointerState();
-  SDL_ShowCursor(want.visible ? SDL_ENABLE : SDL_DISABLE);
-  bool lock = want.lock == eng::PointerLock::Locked;
+  SDL_ShowCursor(want.visible || free ? SDL_ENABLE : SDL_DISABLE);
+  bool lock = !free && want.lock == eng::PointerLock::Locked;
   if (static_cast<bool>(SDL_GetRelativeMouseMode()) != lock) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
 }
 

@@ -47,6 +47,9 @@ struct Stick {
   float knobX = 0, knobY = 0;
 };
 
+// Whether a button, toggle, slider or text input lies under a canvas point.
+bool uiUnder(const eng::Engine& engine, float x, float y);
+
 // SDL's events become the engine's input: keys, the mouse and touch fingers, the focus.
 class WindowInput {
  public:
@@ -55,8 +58,9 @@ class WindowInput {
   bool handle(const SDL_Event& e, const View& view);
   // Sets the movement axes for the next frame; the stick takes fingers only while it is shown.
   void updateAxes(bool stickShown);
-  // The pointer as the game asks for it: shown or hidden, free or locked (relative mouse mode).
-  void applyPointerState();
+  // The pointer as the game asks for it: shown or hidden, free or locked (relative mouse mode);
+  // `free` shows it unlocked whatever the game asks (the inspector is open).
+  void applyPointerState(bool free = false);
   const Stick& stick() const { return stick_; }
 
  private:
@@ -89,6 +93,7 @@ class Painter : public eng::Gui {
   void drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view, const Stick& stick = {});
   // Whether the world shows the object the camera follows, in play (not paused): the stick's time.
   bool playing(eng::Engine& engine) const;
+  const WorldPainter& world() const { return world_; }
   void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override;
   void image(float x, float y, float w, float h, const std::string& sprite, const eng::Color& tint) override;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/window.h"
+#include "app/window_inspector.h"
 #include "app/window_parts.h"
 
 namespace app {
@@ -78,6 +79,7 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
       Catalogue catalogue = windowCatalogue(engine);
       Painter painter(w.renderer, log, catalogue);
       SoundPlayer sound(log, catalogue);
+      Inspector inspector(engine, painter.world());
       SDL_StartTextInput();
 
       Uint64 freq = SDL_GetPerformanceFrequency();
@@ -89,21 +91,22 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         engine.screen() = {width, height};
         View view = View::fit(width, height);
         SDL_Event e;
-        while (open && SDL_PollEvent(&e)) open = input.handle(e, view);
+        while (open && SDL_PollEvent(&e)) open = inspector.handle(e, view) || input.handle(e, view);
         if (!open) break;
         input.updateAxes(painter.playing(engine));
 
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last) / static_cast<float>(freq);
         last = now;
-        engine.step(dt);
-        input.applyPointerState();
+        if (auto gameDelta = inspector.frameTime(dt)) engine.step(*gameDelta);
+        input.applyPointerState(inspector.open());
         sound.playNew(engine.audio());
         sound.followMusic(engine);
 
         SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
         SDL_RenderClear(w.renderer);
         painter.drawFrame(engine, pointer, view, input.stick());
+        inspector.draw(w.renderer, painter, view);
         SDL_RenderPresent(w.renderer);
 
         // Without vertical sync the loop would spin; hold it to the game's frame rate (60 unless set).
@@ -121,6 +124,7 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         SDL_RenderClear(w.renderer);
         input.updateAxes(painter.playing(engine));  // the stick shows in the picture as in play
         painter.drawFrame(engine, pointer, View::fit(width, height), input.stick());
+        inspector.draw(w.renderer, painter, View::fit(width, height));
         if (!writeScreenshot(w.renderer, screenshot, log)) code = 1;
       }
     }

@@ -61,7 +61,11 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
     for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
   std::stable_sort(items.begin(), items.end(),
                    [](const Drawable& a, const Drawable& b) { return a.layer != b.layer ? a.layer < b.layer : a.depth < b.depth; });
-  for (auto& d : items) drawObject(d, engine);
+  shown_.clear();
+  for (auto& d : items) {
+    drawObject(d, engine);
+    shown_.emplace_back(d.object);
+  }
   for (auto& d : items)
     if (d.look.health >= 0) drawHealthBar(toScreen(d.object->worldPosition()), d.look.health);
   // Objects gone from the scene leave no memory behind.

@@ -56,6 +56,9 @@ class WorldPainter {
   Sprites& sprites() { return sprites_; }
   // Where a world point shows in window pixels, with the camera where the last draw left it.
   SDL_FPoint toScreen(const eng::Vec3& p) const;
+  float pixelsPerMetre() const;
+  // The objects the last draw showed, in drawing order (the last on top); the inspector picks from them.
+  const std::vector<eng::Ref<const eng::GameObject>>& shown() const { return shown_; }
 
  private:
   struct Motion {
@@ -81,7 +84,6 @@ class WorldPainter {
   void drawHealthBar(SDL_FPoint at, float health);
   Motion& motion(const eng::GameObject& o, eng::Engine& engine, const Look& look);
   int directionOf(const eng::Vec3& facing) const;
-  float pixelsPerMetre() const;
   // Filled polygon (a fan around its first point).
   void polygon(const std::vector<SDL_FPoint>& pts, const eng::Color& c);
   void isoEllipse(SDL_FPoint centre, float radiusMetres, const eng::Color& c);
@@ -98,6 +100,7 @@ class WorldPainter {
   double lastTime_ = 0;
   long long frame_ = 0;
   std::unordered_map<const eng::GameObject*, Motion> motions_;
+  std::vector<eng::Ref<const eng::GameObject>> shown_;
   std::set<std::string> unknownModels_;  // said once each
 };
 

@@ -120,6 +120,7 @@ struct FieldCodec<Vec3> {
       fieldError("expected [x, y, z], got " + jsonKind(v));
     out = {readFloat(v[0]), readFloat(v[1]), readFloat(v[2])};
   }
+  static std::string show(const Vec3& v) { return "(" + showNumber(v.x) + ", " + showNumber(v.y) + ", " + showNumber(v.z) + ")"; }
 };
 template <>
 struct FieldCodec<Color> {
@@ -129,6 +130,9 @@ struct FieldCodec<Color> {
     for (auto& e : v)
       if (!e.is_number()) fieldError("expected numbers in a colour");
     out = {readFloat(v[0]), readFloat(v[1]), readFloat(v[2]), v.size() == 4 ? readFloat(v[3]) : 1.0f};
+  }
+  static std::string show(const Color& c) {
+    return "(" + showNumber(c.r) + ", " + showNumber(c.g) + ", " + showNumber(c.b) + ", " + showNumber(c.a) + ")";
   }
 };
 
@@ -165,12 +169,18 @@ template <>
 struct FieldCodec<TemplateRef> {
   static constexpr const char* name = "template";
   static void read(TemplateRef& out, const json& v, LoadContext& ctx);
+  static std::string show(const TemplateRef& t) { return t ? t->path : "none"; }
 };
 // A material is a material file's path (shared) or an object of its own fields (this field's alone).
 template <>
 struct FieldCodec<MaterialRef> {
   static constexpr const char* name = "material";
   static void read(MaterialRef& out, const json& v, LoadContext& ctx);
+  static std::string show(const MaterialRef& m) {
+    if (!m) return "none";
+    return (m->name.empty() ? std::string("own") : m->name) + (m->mainTexture.empty() ? "" : " " + m->mainTexture) + " " +
+           FieldCodec<Color>::show(m->color);
+  }
 };
 template <class T>
 struct FieldCodec<DataRef<T>, std::enable_if_t<!std::is_same_v<T, Template>>> {
@@ -201,6 +211,13 @@ struct FieldCodec<std::vector<T>> {
       }
     }
     out = std::move(tmp);
+  }
+  static std::string show(const std::vector<T>& list)
+    requires requires(const T& t) { FieldCodec<T>::show(t); }
+  {
+    std::string out = "[";
+    for (size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + FieldCodec<T>::show(list[i]);
+    return out + "]";
   }
 };
 

@@ -55,8 +55,8 @@ struct FieldInfo {
   std::function<void(void* obj, const nlohmann::json& value, LoadContext& ctx)> read;
   // For reference fields: the object the field points at (scenario paths use it).
   std::function<GameObject*(void* obj)> target;
-  // The value as a scenario reads it: a number, true/false, a quoted text, an object's path or
-  // "none"; empty for field types that have no such form.
+  // The value as text: a number, true/false, a quoted text, an object's path or "none" (as a
+  // scenario compares it), "(x, y, z)", "[a, b]"; empty for field types that have no such form.
   std::function<std::string(const void* obj)> show;
 };
 
