@@ -47,12 +47,10 @@ bool Inspector::handle(const SDL_Event& e, const View& view) {
       return true;
     case SDL_MOUSEWHEEL: {
       if (!open_) return false;
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
-      Panel t = treePanel(view), d = detailPanel(view);
-      if (!t.contains(static_cast<float>(x), static_cast<float>(y)) && !d.contains(static_cast<float>(x), static_cast<float>(y)))
-        return false;
-      scroll(static_cast<float>(x), static_cast<float>(y), -e.wheel.y * 3, view);
+      float x = static_cast<float>(e.wheel.mouseX), y = static_cast<float>(e.wheel.mouseY);
+      if (!treePanel(view).contains(x, y) && !detailPanel(view).contains(x, y)) return false;
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      scroll(x, y, -notches * 3, view);
       return true;
     }
     default: return false;

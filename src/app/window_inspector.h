@@ -70,6 +70,9 @@ class Inspector {
   };
   Panel treePanel(const View& view) const;
   Panel detailPanel(const View& view) const;
+  static float treeTop(const Panel& p) { return p.y + kPad + kTreeHeading * kRow; }  // the first row's
+  static int rowsThatFit(const Panel& p, float top);
+  static int firstShown(int first, size_t count, int fit);
   bool click(float x, float y, const View& view);
   void scroll(float x, float y, int lines, const View& view);
 

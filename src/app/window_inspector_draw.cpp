@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 
-const eng::Color kPanel{0.06f, 0.07f, 0.09f, 0.88f};
+const eng::Color kPanel{0.06f, 0.07f, 0.09f, 0.93f};
 const eng::Color kEdge{0.35f, 0.38f, 0.45f, 1};
 const eng::Color kText{0.93f, 0.94f, 0.96f, 1};
 const eng::Color kHidden{0.5f, 0.52f, 0.56f, 1};
@@ -35,7 +35,7 @@ Inspector::Panel Inspector::detailPanel(const View& view) const {
 bool Inspector::click(float x, float y, const View& view) {
   Panel t = treePanel(view);
   if (t.contains(x, y)) {
-    float listTop = t.y + kPad + kTreeHeading * kRow;
+    float listTop = treeTop(t);
     if (y < listTop) return true;
     auto rows = tree();
     size_t at = static_cast<size_t>((y - listTop) / kRow) + static_cast<size_t>(treeScroll_);
@@ -57,9 +57,17 @@ bool Inspector::click(float x, float y, const View& view) {
   return true;
 }
 
+int Inspector::rowsThatFit(const Panel& p, float top) { return std::max(1, static_cast<int>((p.y + p.h - top) / kRow)); }
+
+int Inspector::firstShown(int first, size_t count, int fit) {
+  return std::clamp(first, 0, std::max(0, static_cast<int>(count) - fit));
+}
+
+// Held in range at once, so that a click right after the wheel finds the rows it shows.
 void Inspector::scroll(float x, float y, int lines, const View& view) {
-  int& first = treePanel(view).contains(x, y) ? treeScroll_ : detailScroll_;
-  first = std::max(0, first + lines);  // the far end is held when drawing, where the length is known
+  Panel t = treePanel(view), d = detailPanel(view);
+  if (t.contains(x, y)) treeScroll_ = firstShown(treeScroll_ + lines, tree().size(), rowsThatFit(t, treeTop(t)));
+  else detailScroll_ = firstShown(detailScroll_ + lines, details().size(), rowsThatFit(d, d.y + kPad));
 }
 
 void Inspector::draw(SDL_Renderer* renderer, eng::Gui& text, const View& view) {
@@ -79,10 +87,10 @@ void Inspector::draw(SDL_Renderer* renderer, eng::Gui& text, const View& view) {
     style.color = c;
     text.label(x, y, kNoWrap, kRow, s, style);
   };
-  // How many rows fit below `top`, and the first shown once the far end is held in view.
+  // How many rows fit below `top`, with the first shown held in range (the list may have shrunk).
   auto window = [&](const Panel& p, float top, size_t count, int& first) {
-    int fit = std::max(1, static_cast<int>((p.y + p.h - top) / kRow));
-    first = std::clamp(first, 0, std::max(0, static_cast<int>(count) - fit));
+    int fit = rowsThatFit(p, top);
+    first = firstShown(first, count, fit);
     return fit;
   };
 
@@ -103,7 +111,7 @@ void Inspector::draw(SDL_Renderer* renderer, eng::Gui& text, const View& view) {
   auto rows = tree();
   size_t objects = std::count_if(rows.begin(), rows.end(), [](const TreeRow& r) { return r.object; });
   line(x, y + 2 * kRow, std::to_string(objects) + " objects shown; grey: hidden; click the mark to fold", kHidden);
-  float top = y + kTreeHeading * kRow;
+  float top = treeTop(t);
   int fit = window(t, top, rows.size(), treeScroll_);
   for (int i = 0; i < fit && treeScroll_ + i < static_cast<int>(rows.size()); ++i) {
     const TreeRow& r = rows[static_cast<size_t>(treeScroll_ + i)];

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario.h"
+#include "app/setup.h"
 #include "app/window.h"
 #include "app/window_inspector.h"
 #include "app/window_parts.h"
+#include "engine/prefs_store.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
 #include "engine/ui.h"
@@ -244,6 +247,58 @@ TEST(Inspector, F1DrawsBothPanelsAndKeepsTheirClicksFromTheGame) {
   EXPECT_LT(closed.tree + closed.detail, 50);
   EXPECT_GT(open.tree, 400) << "the tree's lines";
   EXPECT_GT(open.detail, 300) << "the clicked Hero's components and fields";
+}
+
+// The game's second level as the window shot of it on foot leaves it, paused with the inspector
+// open on the warrior, scrolled to its row and picked there: the picture tests/app look at.
+TEST(Inspector, OpensOnTheGamesLevelPausedWithTheWarriorPicked) {
+  auto dir = test_support::freshDir("inspector-level");
+  eng::Engine engine;
+  engine.setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine.log()));
+  app::registerAllTypes(engine.types());
+  ASSERT_TRUE(app::loadBuildList(engine));
+  engine.loadSceneNow("StoryOne_Levels");
+  app::ScenarioRunner runner(engine);
+  app::addLayerCommands(runner);
+  ASSERT_TRUE(runner.runFile(std::string(WARRIOR_TEST_DIR) + "/app/shots/on_foot.txt"));
+  ASSERT_EQ(runner.failed(), 0);
+  auto players = engine.findWithTag("Player");
+  ASSERT_FALSE(players.empty());
+
+  // Where the warrior's row lands once the tree is scrolled down to it, a wheel notch = 3 rows.
+  Offscreen o;
+  app::Catalogue none;
+  app::WorldPainter world(o.renderer, engine.log(), none);
+  auto rows = app::Inspector(engine, world).tree();
+  auto it = std::find_if(rows.begin(), rows.end(), [&](const app::TreeRow& r) { return r.object.get() == players.front(); });
+  ASSERT_NE(it, rows.end());
+  int at = static_cast<int>(it - rows.begin()), notches = at / 3;
+  int fit = static_cast<int>((720 - 8 - 70) / app::Inspector::kRow);
+  int first = std::min(notches * 3, std::max(0, static_cast<int>(rows.size()) - fit));
+  std::vector<SDL_Event> events = {key(SDLK_F1), key(SDLK_F2)};
+  for (int i = 0; i < notches; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    e.wheel.mouseX = 100;
+    e.wheel.mouseY = 300;
+    events.push_back(e);
+  }
+  int y = 70 + (at - first) * static_cast<int>(app::Inspector::kRow) + 9;
+  events.push_back(mouse(SDL_MOUSEBUTTONDOWN, 200, y));
+  events.push_back(mouse(SDL_MOUSEBUTTONUP, 200, y));
+
+  long long frames = engine.time().frameCount;
+  std::string png = (dir / "inspector.png").string();
+  WindowRun run(events);
+  ASSERT_EQ(app::runWindow(engine, 3, png), 0);
+  EXPECT_EQ(engine.time().frameCount, frames) << "paused from the first frame";
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* pic = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  EXPECT_GT(brightPixels(pic, 800, 10, 1270, 700), 1500) << "the warrior's many components; picture in " << png;
+  SDL_FreeSurface(pic);
 }
 
 }  // namespace
