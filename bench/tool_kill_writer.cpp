@@ -1,6 +1,8 @@
-// Kills a writer of the profile store N times, at random points of its writes, and reports how many
-// writes had returned, how many of those the store lost, and how many times the store came back
-// damaged. Usage: tool_kill_writer [KILLS=1000] [FOLDER]
+// Kills a writer of the profile store N times and checks what the next run finds. The writer works
+// in frames, each rewriting every slot of the store (now and then after a delete-all), so the store
+// must hold exactly one whole frame: the last that ended, or the one the kill caught committing.
+// Every other round the writer stops in the middle of a frame and is killed there: that frame must
+// be gone. Usage: tool_kill_writer [KILLS=1000] [FOLDER]
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -19,9 +22,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string key(int i) { return "write." + std::to_string(i); }
-// Spans more than one page now and then, so that a kill can land inside a write of several pages.
-std::string value(int round, int i) { return std::to_string(round) + ":" + std::to_string(i) + std::string(i % 7 == 0 ? 3000 : 40, 'v'); }
+constexpr int kSlots = 10;
+using State = std::map<std::string, std::string>;
+
+std::string slot(int s) { return "slot." + std::to_string(s); }
+// Spans more than one page now and then, so that a kill can land inside a commit of several pages.
+std::string value(int round, int frame, int s) {
+  return std::to_string(round) + ":" + std::to_string(frame) + std::string(s % 7 == 0 ? 3000 : 40, 'v');
+}
+State frameState(int round, int frame) {
+  State st;
+  for (int s = 0; s < kSlots; ++s) st[slot(s)] = value(round, frame, s);
+  return st;
+}
 
 }  // namespace
 
@@ -38,11 +51,17 @@ int main(int argc, char** argv) {
   }
   const fs::path file = dir / "prefs.db";
   std::mt19937 rng(12345);
-  long long returned = 0, lost = 0;
-  int damaged = 0, errors = 0;
+  long long ended = 0;
+  int lostFrames = 0, halfFrames = 0, unendedKept = 0, damaged = 0, errors = 0;
+  State before;
   auto start = std::chrono::steady_clock::now();
 
   for (int round = 0; round < kills; ++round) {
+    // Odd rounds: killed at a random moment (opening, writing, committing). Even rounds: the writer
+    // stops after write `stopAt` of frame `stopFrame` and is killed there.
+    const bool midFrame = round % 2 == 0;
+    const int stopFrame = std::uniform_int_distribution<int>(0, 20)(rng);
+    const int stopAt = std::uniform_int_distribution<int>(0, kSlots - 1)(rng);
     int fds[2];
     if (::pipe(fds) != 0) return 2;
     pid_t pid = ::fork();
@@ -50,31 +69,46 @@ int main(int argc, char** argv) {
       ::close(fds[0]);
       eng::Log log;
       eng::PrefsStore store(file, log);
-      for (int i = 0;; ++i) {
-        store.setString(key(i), value(round, i));
-        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      for (int f = 0;; ++f) {
+        store.beginFrame();
+        if (f % 4 == 3) store.deleteAll();
+        for (int s = 0; s < kSlots; ++s) {
+          store.setString(slot(s), value(round, f, s));
+          if (midFrame && f == stopFrame && s == stopAt) {
+            int stopped = -2;
+            if (::write(fds[1], &stopped, sizeof stopped) != sizeof stopped) ::_exit(3);
+            for (;;) ::pause();
+          }
+        }
+        store.endFrame();
+        if (::write(fds[1], &f, sizeof f) != sizeof f) ::_exit(3);
       }
     }
     ::close(fds[1]);
-    // Killed while opening the store now and then, else after a random number of writes.
-    int target = std::uniform_int_distribution<int>(-20, 200)(rng);
-    int last = -1;
-    if (target < 0) {
+    int target = std::uniform_int_distribution<int>(-20, 60)(rng);
+    if (!midFrame && target < 0) {
       ::usleep(static_cast<useconds_t>(-target * 100));
       ::kill(pid, SIGKILL);
     }
+    int last = -1;
+    bool stopped = false;
     for (;;) {
       pollfd p{fds[0], POLLIN, 0};
       if (::poll(&p, 1, 30000) <= 0) break;
-      int i;
-      if (::read(fds[0], &i, sizeof i) != sizeof i) break;
-      last = i;
-      if (last >= target) ::kill(pid, SIGKILL);
+      int f;
+      if (::read(fds[0], &f, sizeof f) != sizeof f) break;
+      if (f == -2) {
+        stopped = true;
+        ::kill(pid, SIGKILL);
+        continue;
+      }
+      last = f;
+      if (!midFrame && last >= target) ::kill(pid, SIGKILL);
     }
     ::close(fds[0]);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    returned += last + 1;
+    ended += last + 1;
 
     eng::Log log;
     eng::PrefsStore store(file, log);
@@ -83,12 +117,26 @@ int main(int argc, char** argv) {
         ++errors;
         if (line.find("moved it to") != std::string::npos) ++damaged;
       }
-    for (int i = 0; i <= last; ++i)
-      if (store.getString(key(i)) != value(round, i)) ++lost;
+    State found;
+    for (const auto& [key, type, text] : store.dump()) found[key] = text;
+    const State endedState = last < 0 ? before : frameState(round, last);
+    if (found != endedState) {
+      if (midFrame && stopped && found == frameState(round, last + 1))
+        ++unendedKept;
+      else if (!midFrame && found == frameState(round, last + 1))
+        ;  // killed inside the commit of the next frame, after it landed
+      else if (found == before || (last > 0 && found == frameState(round, last - 1)))
+        ++lostFrames;
+      else
+        ++halfFrames;
+    }
+    before = found;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("kills %d, returned writes %lld, lost writes %lld, damaged stores %d, error lines %d, %.1f s\n", kills,
-              returned, lost, damaged, errors, seconds);
+  std::printf(
+      "kills %d, ended frames %lld, lost ended frames %d, half frames %d, unended frames kept %d, damaged stores %d, "
+      "error lines %d, %.1f s\n",
+      kills, ended, lostFrames, halfFrames, unendedKept, damaged, errors, seconds);
   if (argc <= 2) fs::remove_all(dir);
-  return lost == 0 && damaged == 0 ? 0 : 1;
+  return lostFrames == 0 && halfFrames == 0 && unendedKept == 0 && damaged == 0 ? 0 : 1;
 }

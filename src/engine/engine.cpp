@@ -49,6 +49,8 @@ void Engine::setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(st
 // ---------------------------------------------------------------- frames
 
 void Engine::step(float realDelta) {
+  // The profile's writes of this frame commit together when it ends.
+  PrefsFrame prefsFrame(prefs_);
   if (realDelta < 0) realDelta = 0;
   ++time_.frameCount;
   time_.frameScale = time_.timeScale;

@@ -1,4 +1,5 @@
-// Preferences store: one SQLite table, WAL journal synced on every commit, checked at open.
+// Preferences store: one SQLite table, WAL journal synced on every commit, checked at open; writes
+// wait in memory for their frame's commit.
 #include "engine/prefs_store.h"
 
 #include <fcntl.h>
@@ -31,7 +32,7 @@ constexpr const char* kSchema =
     "(type = 'float' AND typeof(value) IN ('real', 'null')) OR "
     "(type = 'string' AND typeof(value) = 'text'))) WITHOUT ROWID";
 
-constexpr std::array<const char*, 6> kStatements = {
+constexpr std::array<const char*, 8> kStatements = {
     "SELECT type, value FROM prefs WHERE key = ?1",
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
@@ -39,6 +40,8 @@ constexpr std::array<const char*, 6> kStatements = {
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
     "SELECT key, type, value FROM prefs ORDER BY key",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
 };
 
 // Returns the statement to a clean state whichever way the caller leaves.
@@ -88,7 +91,10 @@ PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(l
   openInMemory();
 }
 
-PrefsStore::~PrefsStore() { closeDb(); }
+PrefsStore::~PrefsStore() {
+  commit(true);
+  closeDb();
+}
 
 void PrefsStore::closeDb() {
   for (auto*& stmt : stmts_) {
@@ -284,8 +290,15 @@ const char* PrefsStore::find(const std::string& key) const {
   return nullptr;
 }
 
+const PrefsStore::Held* PrefsStore::held(const std::string& key) const {
+  if (held_.empty()) return nullptr;
+  auto it = held_.find(key);
+  return it == held_.end() ? nullptr : &it->second;
+}
+
 int PrefsStore::getInt(const std::string& key, int def) const {
-  if (!db_) return def;
+  if (const Held* h = held(key)) return h->kind == Held::Int ? h->i : def;
+  if (!db_ || clearHeld_) return def;
   ResetOnExit reset{stmts_[Select]};
   const char* type = find(key);
   if (!type || std::string_view(type) != "int") return def;
@@ -293,7 +306,8 @@ int PrefsStore::getInt(const std::string& key, int def) const {
 }
 
 float PrefsStore::getFloat(const std::string& key, float def) const {
-  if (!db_) return def;
+  if (const Held* h = held(key)) return h->kind == Held::Float ? h->f : def;
+  if (!db_ || clearHeld_) return def;
   ResetOnExit reset{stmts_[Select]};
   const char* type = find(key);
   if (!type || std::string_view(type) != "float") return def;
@@ -301,7 +315,8 @@ float PrefsStore::getFloat(const std::string& key, float def) const {
 }
 
 std::string PrefsStore::getString(const std::string& key, const std::string& def) const {
-  if (!db_) return def;
+  if (const Held* h = held(key)) return h->kind == Held::String ? h->text : def;
+  if (!db_ || clearHeld_) return def;
   ResetOnExit reset{stmts_[Select]};
   const char* type = find(key);
   if (!type || std::string_view(type) != "string") return def;
@@ -309,7 +324,8 @@ std::string PrefsStore::getString(const std::string& key, const std::string& def
 }
 
 bool PrefsStore::hasKey(const std::string& key) const {
-  if (!db_) return false;
+  if (const Held* h = held(key)) return h->kind != Held::Deleted;
+  if (!db_ || clearHeld_) return false;
   sqlite3_stmt* stmt = stmts_[Has];
   ResetOnExit reset{stmt};
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -318,71 +334,38 @@ bool PrefsStore::hasKey(const std::string& key) const {
   return rc == SQLITE_ROW;
 }
 
-template <typename BindValue>
-void PrefsStore::write(Stmt which, const std::string& key, const char* what, BindValue bindValue) {
-  if (!db_) return;
-  sqlite3_stmt* stmt = stmts_[which];
-  ResetOnExit reset{stmt};
-  if (which != DeleteAll)
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  bindValue(stmt);
-  // Outside an explicit transaction each statement commits on its own, synced before step returns.
-  if (sqlite3_step(stmt) != SQLITE_DONE) {
-    logDbError(what, key);
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-}
-
-void PrefsStore::setInt(const std::string& key, int value) {
-  write(Upsert, key, "save", [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int64(s, 3, value);
-  });
-}
-
-void PrefsStore::setFloat(const std::string& key, float value) {
-  write(Upsert, key, "save", [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
-    if (std::isnan(value))
-      sqlite3_bind_null(s, 3);
-    else
-      sqlite3_bind_double(s, 3, static_cast<double>(value));
-  });
-}
-
-void PrefsStore::setString(const std::string& key, const std::string& value) {
-  write(Upsert, key, "save", [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
-}
-
-void PrefsStore::deleteKey(const std::string& key) {
-  write(Delete, key, "delete", [](sqlite3_stmt*) {});
-}
-
-void PrefsStore::deleteAll() {
-  write(DeleteAll, "(all keys)", "delete", [](sqlite3_stmt*) {});
-}
-
 std::vector<std::tuple<std::string, std::string, std::string>> PrefsStore::dump() const {
-  std::vector<std::tuple<std::string, std::string, std::string>> out;
-  if (!db_) return out;
-  sqlite3_stmt* stmt = stmts_[Dump];
-  ResetOnExit reset{stmt};
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    std::string type = columnText(stmt, 1);
-    std::string value;
-    if (type == "int")
-      value = std::to_string(sqlite3_column_int64(stmt, 2));
-    else if (type == "float")
-      value = floatText(columnFloat(stmt, 2));
-    else
-      value = columnText(stmt, 2);
-    out.emplace_back(columnText(stmt, 0), std::move(type), std::move(value));
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  if (db_ && !clearHeld_) {
+    sqlite3_stmt* stmt = stmts_[Dump];
+    ResetOnExit reset{stmt};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::string type = columnText(stmt, 1);
+      std::string value;
+      if (type == "int")
+        value = std::to_string(sqlite3_column_int64(stmt, 2));
+      else if (type == "float")
+        value = floatText(columnFloat(stmt, 2));
+      else
+        value = columnText(stmt, 2);
+      rows.emplace(columnText(stmt, 0), std::pair(std::move(type), std::move(value)));
+    }
+    if (rc != SQLITE_DONE) logDbError("list", "(all keys)");
   }
-  if (rc != SQLITE_DONE) logDbError("list", "(all keys)");
+  for (const auto& [key, h] : held_) {
+    if (h.kind == Held::Deleted)
+      rows.erase(key);
+    else if (h.kind == Held::Int)
+      rows[key] = {"int", std::to_string(h.i)};
+    else if (h.kind == Held::Float)
+      rows[key] = {"float", floatText(h.f)};
+    else
+      rows[key] = {"string", h.text};
+  }
+  std::vector<std::tuple<std::string, std::string, std::string>> out;
+  out.reserve(rows.size());
+  for (auto& [key, tv] : rows) out.emplace_back(key, std::move(tv.first), std::move(tv.second));
   return out;
 }
 

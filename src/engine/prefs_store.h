@@ -1,6 +1,10 @@
-// Preferences store: typed values by key in one SQLite file, each write durable when it returns.
+// Preferences store: typed values by key in one SQLite file; a frame's writes commit together at
+// its end, and a write outside a frame commits before it returns.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,6 +28,7 @@ class PrefsStore {
   // (prefs.db-wal.stray-... / .damaged-...). If no file can be opened at all the store lives in
   // memory for this run. Never throws for a bad file.
   PrefsStore(std::filesystem::path file, Log& log);
+  // Commits what is still held: shut-down loses no write.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -40,13 +45,31 @@ class PrefsStore {
   // Every key with its type ("int"/"float"/"string") and value as text, ordered by key.
   std::vector<std::tuple<std::string, std::string, std::string>> dump() const;
 
+  // From here to endFrame() writes are held (reads see them at once) and then committed in one
+  // transaction: one flush per frame that wrote, and a kill loses the whole frame or none of it.
+  void beginFrame();
+  // Commits the frame's writes. A commit that fails is logged and its writes stay held, so that the
+  // next frame (or write outside a frame) retries them; false while anything is held.
+  bool endFrame();
+  // Commits that reached the file (or the memory store), each one flush of a persistent store.
+  int64_t flushes() const { return flushes_; }
+  // True while writes wait for a commit: inside a frame, or after a commit failed.
+  bool holdsWrites() const { return !held_.empty() || clearHeld_; }
+
   // False when the file could not be opened and the values last only for this run.
   bool persistent() const { return persistent_; }
   const std::filesystem::path& file() const { return file_; }
 
  private:
   enum class Check { Good, Damaged, Unusable };
-  enum Stmt { Select, Upsert, Has, Delete, DeleteAll, Dump, StmtCount };
+  enum Stmt { Select, Upsert, Has, Delete, DeleteAll, Dump, Begin, Commit, StmtCount };
+  // A write waiting for its commit.
+  struct Held {
+    enum Kind : uint8_t { Int, Float, String, Deleted } kind;
+    int i = 0;
+    float f = 0;
+    std::string text;
+  };
 
   bool openFile();
   Check checkFile(std::string& why);
@@ -58,9 +81,15 @@ class PrefsStore {
   void openInMemory();
   void closeDb();
 
-  // Binds the key, runs the write as its own transaction, and logs (never throws) a failure.
-  template <typename BindValue>
-  void write(Stmt which, const std::string& key, const char* what, BindValue bindValue);
+  // Holds the write, and commits it at once outside a frame.
+  void hold(const std::string& key, Held value);
+  // The held write of the key, or nullptr when the file's value (if any) stands.
+  const Held* held(const std::string& key) const;
+  // Writes everything held in one transaction; on failure logs (never throws), keeps it held and
+  // returns false. `closing`: no later frame will retry.
+  bool commit(bool closing = false);
+  bool applyHeld();
+  std::string heldSummary() const;
   // Finds the key; returns its stored type, or nullptr when absent. Leaves the row on the
   // select statement until it is reset.
   const char* find(const std::string& key) const;
@@ -71,6 +100,28 @@ class PrefsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmts_[StmtCount] = {};
   bool persistent_ = false;
+  std::map<std::string, Held, std::less<>> held_;
+  bool clearHeld_ = false;  // a delete-all waits: the file's values read as gone
+  int frameDepth_ = 0;
+  int64_t flushes_ = 0;
+  int failedCommits_ = 0;   // in a row; only the first of a run of failures is logged
+};
+
+// One engine frame of the store, however the frame ends: begins it, and commits it when it goes.
+// Reads the store through the owner's pointer, so that a store replaced mid-frame is never touched.
+class PrefsFrame {
+ public:
+  explicit PrefsFrame(const std::unique_ptr<PrefsStore>& store) : store_(store) {
+    if (store_) store_->beginFrame();
+  }
+  ~PrefsFrame() {
+    if (store_) store_->endFrame();
+  }
+  PrefsFrame(const PrefsFrame&) = delete;
+  PrefsFrame& operator=(const PrefsFrame&) = delete;
+
+ private:
+  const std::unique_ptr<PrefsStore>& store_;
 };
 
 }  // namespace eng

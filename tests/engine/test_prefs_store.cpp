@@ -1,6 +1,5 @@
-// Preferences store and data-folder lock: typed values, writes that survive SIGKILL, damaged files.
+// Preferences store and data-folder lock: typed values, a write that fails, damaged files.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -250,62 +249,7 @@ TEST_F(PrefsStoreTest, DeleteKeyAndDeleteAllLastAcrossReopening) {
   EXPECT_TRUE(errorLines(log_).empty());
 }
 
-// --- durability ---------------------------------------------------------------------------------
-
-std::string writeKey(int32_t i) { return "write." + std::to_string(i); }
-// Large enough that writes span several pages and the kill can land inside one.
-std::string writePayload(int32_t i) {
-  return std::string(700, static_cast<char>('a' + i % 26)) + std::to_string(i);
-}
-
-TEST_F(PrefsStoreTest, KilledWriterLosesNoWriteThatReturned) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(fds[0]);
-    Log log;
-    PrefsStore store(file_, log);
-    for (int32_t i = 0; i < 10'000'000; ++i) {
-      store.setString(writeKey(i), writePayload(i));
-      if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-
-  // Pipe writes this small are atomic, so each read yields one whole index.
-  int32_t last = -1;
-  bool killed = false;
-  for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (::poll(&p, 1, 60'000) <= 0) break;  // a stuck child fails below instead of hanging the run
-    int32_t index;
-    if (::read(fds[0], &index, sizeof index) != sizeof index) break;
-    EXPECT_EQ(index, last + 1);
-    last = index;
-    if (!killed && last >= 300) killed = ::kill(pid, SIGKILL) == 0;
-  }
-  ::close(fds[0]);
-  if (!killed) ::kill(pid, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(killed) << "writer stopped by itself after write " << last << ", status " << status;
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-  PrefsStore store(file_, log_);
-  EXPECT_EQ(errorLines(log_), std::vector<std::string>{});
-  EXPECT_TRUE(movedAside(dir_).empty());
-  for (int32_t i = 0; i <= last; ++i)
-    ASSERT_EQ(store.getString(writeKey(i)), writePayload(i)) << "write " << i << " of " << last;
-  // The write in flight at the kill may or may not have landed, but nothing else.
-  auto rows = store.dump();
-  EXPECT_GE(rows.size(), static_cast<size_t>(last) + 1);
-  EXPECT_LE(rows.size(), static_cast<size_t>(last) + 2);
-  for (const auto& [key, type, text] : rows)
-    EXPECT_EQ(text, writePayload(std::stoi(key.substr(6)))) << key;
-}
+// --- durability (see test_prefs_frames for kills) ------------------------------------------------
 
 TEST_F(PrefsStoreTest, FailedWriteIsLoggedNotThrownAndLeavesTheStoreSound) {
   // The child's file size limit stands in for a full disk without touching the real one.
