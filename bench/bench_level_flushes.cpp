@@ -41,7 +41,8 @@ void BM_FlushesWhenALevelIsWon(benchmark::State& state) {
   }
   state.counters["flushes"] = static_cast<double>(flushes);
 }
-BENCHMARK(BM_FlushesWhenALevelIsWon)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Once: the game's static counters (the rate screen's, say) outlive a run, as they outlive scenes.
+BENCHMARK(BM_FlushesWhenALevelIsWon)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
