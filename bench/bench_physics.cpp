@@ -2,6 +2,8 @@
 // walls and props, and of one frame in which characters walk among them.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "kits/character/character_controller.h"
@@ -50,6 +52,50 @@ void BM_FrameOfWalkers(benchmark::State& state) {
   for (auto _ : state) engine.step(1.0f / 30.0f);
 }
 BENCHMARK(BM_FrameOfWalkers)->Arg(50)->Arg(200)->Arg(800);
+
+// Goes back and forth along x, 3 m each way over two seconds, as arrows, pickups and patrols do.
+class Drifter : public eng::Behaviour {
+ public:
+  void onUpdate() override {
+    phase_ += engine().time().deltaTime;
+    transform().localPosition.x = home_ + 3 * std::sin(phase_ * 3.14159f);
+  }
+  void onStart() override { home_ = transform().localPosition.x; }
+
+ private:
+  eng::Transform& transform() { return gameObject()->transform; }
+  float home_ = 0;
+  float phase_ = 0;
+};
+
+// One frame of a level with n colliders spread at a constant density: four in five are boxes
+// standing still (half of them parts of a parent, as walls of a house are), one in five a trigger
+// sphere on the move, so that pairs start and stop touching every frame.
+void BM_CollidersInOneFrame(benchmark::State& state) {
+  eng::Engine engine;
+  engine.createScene("Bench");
+  int n = static_cast<int>(state.range(0));
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  eng::GameObject* house = engine.createObject("House");
+  house->transform.localRotation = {0, 30, 0};
+  for (int i = 0; i < n; ++i) {
+    eng::Vec3 at{static_cast<float>(i % side) * 2.5f, 0, static_cast<float>(i / side) * 2.5f};
+    if (i % 5 == 4) {
+      eng::GameObject* o = engine.createObject("Arrow");
+      o->transform.localPosition = at;
+      auto* c = o->addComponent<eng::SphereCollider>();
+      c->isTrigger = true;
+      o->addComponent<Drifter>();
+    } else {
+      eng::GameObject* o = engine.createObject("Wall", i % 2 ? house : nullptr);
+      o->transform.localPosition = at;
+      o->addComponent<eng::BoxCollider>()->size = {1.5f, 2, 1.5f};
+    }
+  }
+  engine.step(1.0f / 30.0f);
+  for (auto _ : state) engine.step(1.0f / 30.0f);
+}
+BENCHMARK(BM_CollidersInOneFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

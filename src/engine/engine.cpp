@@ -135,15 +135,14 @@ void Engine::runFixedSteps(float dt) {
   while (fixedAccumulator_ >= Time::kFixedStep - 1e-6f) {
     fixedAccumulator_ -= Time::kFixedStep;
     size_t n = behaviours_.size();
-    std::vector<Collider*> colliders;
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = behaviours_[i];
       if (!b) continue;
       if (b->started_ && b->isActiveAndEnabled()) b->onFixedStep();
       if (b && behaviours_[i] == b)
-        if (auto* c = b->asCollider(); c && c->isActiveAndEnabled()) colliders.push_back(c);
+        if (auto* c = b->asCollider(); c && c->isActiveAndEnabled()) overlaps_.add(c);
     }
-    overlaps_.run(colliders);
+    overlaps_.run();
   }
 }
 

@@ -188,10 +188,10 @@ class GameObject : public Trackable {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // World transform, composed through the parents.
-  Vec3 worldPosition() const;
-  Mat3 worldMatrix() const;
+  Vec3 worldPosition() const { return world().position; }
+  Mat3 worldMatrix() const { return world().rotation; }
   Vec3 worldRotation() const { return worldMatrix().toEuler(); }
-  Vec3 worldScale() const;
+  Vec3 worldScale() const { return world().scale; }
   Vec3 forward() const { return worldMatrix() * Vec3{0, 0, 1}; }
   void setWorldPosition(const Vec3& p);
   void setWorldRotation(const Vec3& eulerDegrees);
@@ -212,6 +212,20 @@ class GameObject : public Trackable {
   void propagateActivation(bool nowActive);
   void runActivationHooks();
 
+  // The world transform as last composed, with what it was composed from. Code writes `transform`
+  // directly, so instead of a dirty flag each read checks that neither this object's local
+  // transform nor any parent's composition has changed since; only then is it recomposed.
+  struct WorldCache {
+    Transform local;                    // this object's local transform at the time
+    const GameObject* parent = nullptr; // the parent it was composed under
+    unsigned long long parentStamp = 0; // that parent's composition
+    unsigned long long stamp = 0;       // this composition, unique across objects; 0: none yet
+    Mat3 rotation;
+    Vec3 position;
+    Vec3 scale{1, 1, 1};
+  };
+  const WorldCache& world() const;
+
   Engine* engine_;
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   GameObject* parent_ = nullptr;
@@ -220,6 +234,7 @@ class GameObject : public Trackable {
   bool active_ = true;
   bool destroyPending_ = false;
   bool live_ = false;  // hooks run only once the object has joined a scene
+  mutable WorldCache world_;
 };
 
 template <class T>

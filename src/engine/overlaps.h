@@ -1,23 +1,56 @@
 // The fixed step's overlap pass: which collider pairs touch, reported as enter and exit hooks.
 #pragma once
-#include <map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/physics.h"
 
 namespace eng {
 
 class OverlapPass {
  public:
+  // The step's colliders, in the order the fixed step meets them (creation order).
+  void add(Collider* c) { colliders_.push_back(c); }
   // Compares this step's touching pairs with the last step's: enter once when a pair starts
-  // touching, exit when it stops.
-  void run(const std::vector<Collider*>& colliders);
-  void clear() { touching_.clear(); }
+  // touching, exit when it stops. Enters go out in the order of the pairs' ids, then exits.
+  void run();
 
  private:
   using PairKey = std::pair<unsigned long long, unsigned long long>;
-  std::map<PairKey, std::pair<Ref<Collider>, Ref<Collider>>> touching_;
+  // A collider's world volume for this step, and the box around it the sweep sorts by.
+  struct Body {
+    Collider* collider;
+    const GameObject* object;
+    unsigned long long id;
+    Shape shape;
+    float lo[3], hi[3];
+  };
+  struct Touch {
+    PairKey key;
+    uint32_t first, second;  // bodies, in the step's order
+  };
+  struct Pair {
+    PairKey key;
+    Ref<Collider> first, second;  // `first` came first in the step that found the pair
+    bool fresh = false;           // started touching this step
+    bool stays = false;           // (last step's pairs) still touching this step
+  };
+
+  void gather();
+  void sweep();
+  void test(uint32_t a, uint32_t b);
+  void report();
+
+  // Every buffer is kept between steps so that a step in steady state does not allocate.
+  std::vector<Collider*> colliders_;
+  std::vector<Body> bodies_;
+  std::vector<std::pair<float, uint32_t>> order_;  // bodies with bounds, by their low end on the sweep axis
+  std::vector<uint32_t> loose_;                    // bodies whose bounds are not numbers
+  std::vector<Touch> now_;
+  std::vector<Pair> touching_, next_;  // sorted by key
+  int axis_ = 0;
 };
 
 }  // namespace eng

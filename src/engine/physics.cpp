@@ -12,16 +12,19 @@ namespace eng {
 namespace {
 float axis(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
-// Every active, enabled collider of the loaded scenes, in scene order.
-void eachCollider(const Engine& engine, const std::function<void(Collider&)>& fn) {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    for (auto& c : o.components())
-      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled()) fn(*col);
-    for (auto& ch : o.children()) walk(*ch);
-  };
+// Every active, enabled collider under `o`, in scene order.
+template <class Fn>
+void eachColliderUnder(GameObject& o, Fn& fn) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  for (auto& c : o.components())
+    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled()) fn(*col);
+  for (auto& ch : o.children()) eachColliderUnder(*ch, fn);
+}
+
+template <class Fn>
+void eachCollider(const Engine& engine, Fn fn) {
   for (Scene* s : engine.scenes())
-    for (auto& r : s->roots()) walk(*r);
+    for (auto& r : s->roots()) eachColliderUnder(*r, fn);
 }
 }  // namespace
 
@@ -80,8 +83,6 @@ Shape BoxCollider::worldShape() const {
   Vec3 s = gameObject()->worldScale();
   return Shape::ofBox(worldCenter(), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2});
 }
-
-bool Collider::overlaps(const Collider& other) const { return worldShape().overlaps(other.worldShape()); }
 
 std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers) {
   std::vector<Collider*> out;

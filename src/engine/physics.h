@@ -31,10 +31,9 @@ class Collider : public Behaviour {
  public:
   bool isTrigger = false;
   Vec3 center;
-  // World-space bounds used for the overlap test.
-  virtual bool overlaps(const Collider& other) const;
   Collider* asCollider() override { return this; }
   Vec3 worldCenter() const;
+  // World-space bounds used for the overlap test.
   virtual Shape worldShape() const = 0;
 };
 

@@ -1,22 +1,43 @@
 // World transforms: composed through the parents, and set back into local terms.
 #include <cmath>
+#include <cstring>
 
 #include "engine/object.h"
 
 namespace eng {
 
-Mat3 GameObject::worldMatrix() const {
+namespace {
+// Stamps are unique across every object, so a child can tell that its parent was recomposed even
+// when a new parent sits at the address of an old one.
+unsigned long long lastStamp = 0;
+
+// Bit for bit, so that a cached composition is exactly the one a recomposition would give.
+bool same(const Transform& a, const Transform& b) {
+  static_assert(sizeof(Transform) == 9 * sizeof(float), "Transform is compared as plain floats");
+  return std::memcmp(&a, &b, sizeof(Transform)) == 0;
+}
+}  // namespace
+
+const GameObject::WorldCache& GameObject::world() const {
+  const WorldCache* up = parent_ ? &parent_->world() : nullptr;
+  WorldCache& w = world_;
+  if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) && same(w.local, transform))
+    return w;
   Mat3 local = Mat3::fromEuler(transform.localRotation);
-  return parent_ ? parent_->worldMatrix() * local : local;
-}
-
-Vec3 GameObject::worldScale() const {
-  return parent_ ? parent_->worldScale().scaled(transform.localScale) : transform.localScale;
-}
-
-Vec3 GameObject::worldPosition() const {
-  if (!parent_) return transform.localPosition;
-  return parent_->worldPosition() + parent_->worldMatrix() * transform.localPosition.scaled(parent_->worldScale());
+  if (up) {
+    w.rotation = up->rotation * local;
+    w.scale = up->scale.scaled(transform.localScale);
+    w.position = up->position + up->rotation * transform.localPosition.scaled(up->scale);
+  } else {
+    w.rotation = local;
+    w.scale = transform.localScale;
+    w.position = transform.localPosition;
+  }
+  w.local = transform;
+  w.parent = parent_;
+  w.parentStamp = up ? up->stamp : 0;
+  w.stamp = ++lastStamp;
+  return w;
 }
 
 void GameObject::setWorldPosition(const Vec3& p) {

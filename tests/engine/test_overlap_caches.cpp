@@ -1,0 +1,235 @@
+// What cached world transforms and the overlap pass's sweep could get wrong: colliders moved
+// between steps directly or through their parents, switched off and on, destroyed while touching,
+// and a crowd checked against every pair.
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
+
+#include "engine/support/probe.h"
+
+namespace {
+
+using probe::Probe;
+using probe::trace;
+using Strings = std::vector<std::string>;
+
+Probe* body(eng::Engine& engine, const std::string& name, eng::Vec3 at, bool trigger, eng::GameObject* parent = nullptr) {
+  Probe* p = engine.createObject(name, parent)->addComponent<Probe>();
+  auto* c = p->gameObject()->addComponent<eng::SphereCollider>();
+  c->isTrigger = trigger;
+  p->gameObject()->transform.localPosition = at;
+  return p;
+}
+
+// Runs a frame and returns the overlap hooks it produced.
+Strings frameOverlaps(eng::Engine& engine) {
+  trace().clear();
+  engine.step(1.0f / 30.0f);
+  Strings out;
+  for (auto& t : trace())
+    if (t.find(":trigger:") != std::string::npos || t.find(":exit:") != std::string::npos ||
+        t.find(":collision:") != std::string::npos)
+      out.push_back(t);
+  return out;
+}
+
+const Strings enterZone{"Zone:trigger:Rider", "Rider:trigger:Zone"};
+const Strings exitZone{"Zone:exit:Rider", "Rider:exit:Zone"};
+
+class OverlapCaches : public probe::EngineTest {
+ protected:
+  void SetUp() override { engine.createScene("Test"); }
+  Probe* body(const std::string& name, eng::Vec3 at, bool trigger) { return ::body(engine, name, at, trigger); }
+  Strings frameOverlaps() { return ::frameOverlaps(engine); }
+};
+
+// The rider sits two levels down (Base / Arm / Rider); each case changes one level's transform
+// from a per-frame hook, between fixed steps, as a tween does: writing the transform in place.
+TEST(OverlapCachesMoves, AMoveAnywhereUpTheChainBetweenStepsIsSeen) {
+  using Move = std::function<void(eng::GameObject& base, eng::GameObject& arm, eng::GameObject& rider, bool in)>;
+  struct Case {
+    const char* what;
+    eng::Vec3 basePos, riderPos;
+    Move move;
+  };
+  const Case cases[] = {
+      {"the collider's own position", {5, 0, 0}, {},
+       [](auto&, auto&, auto& r, bool in) { r.transform.localPosition = in ? eng::Vec3{-4.2f, 0, 0} : eng::Vec3{}; }},
+      {"its parent's position", {5, 0, 0}, {},
+       [](auto&, auto& a, auto&, bool in) { a.transform.localPosition = in ? eng::Vec3{-4.2f, 0, 0} : eng::Vec3{}; }},
+      {"its grandparent's position", {5, 0, 0}, {},
+       [](auto& b, auto&, auto&, bool in) { b.transform.localPosition = in ? eng::Vec3{0.8f, 0, 0} : eng::Vec3{5, 0, 0}; }},
+      {"its parent's rotation", {0, 0, 5}, {5, 0, 0},  // a quarter turn swings (5, 0, 0) to (0, 0, -5)
+       [](auto&, auto& a, auto&, bool in) { a.transform.localRotation = in ? eng::Vec3{0, 90, 0} : eng::Vec3{}; }},
+      {"its grandparent's scale", {3, 0, 0}, {-1, 0, 0},  // three times as far and as big
+       [](auto& b, auto&, auto&, bool in) { b.transform.localScale = in ? eng::Vec3{3, 3, 3} : eng::Vec3{1, 1, 1}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Engine e(eng::EngineConfig{probe::fixtureDir(), 7});
+    e.createScene("Test");
+    body(e, "Zone", {}, true);
+    eng::GameObject* base = e.createObject("Base");
+    base->transform.localPosition = c.basePos;
+    eng::GameObject* arm = e.createObject("Arm", base);
+    Probe* rider = body(e, "Rider", c.riderPos, false, arm);
+    Probe* mover = e.createObject("Mover")->addComponent<Probe>();
+    EXPECT_TRUE(frameOverlaps(e).empty());
+
+    bool in = true;
+    mover->act["update"] = [&](Probe&) { c.move(*base, *arm, *rider->gameObject(), in); };
+    EXPECT_TRUE(frameOverlaps(e).empty()) << "moved after this frame's steps";
+    EXPECT_EQ(frameOverlaps(e), enterZone);
+    EXPECT_EQ(eng::overlapShape(e, eng::Shape::ofSphere({}, 0.4f)).size(), 1u) << "queries see the move too";
+    in = false;
+    EXPECT_TRUE(frameOverlaps(e).empty());
+    EXPECT_EQ(frameOverlaps(e), exitZone);
+    EXPECT_TRUE(eng::overlapShape(e, eng::Shape::ofSphere({}, 0.4f)).empty());
+  }
+  trace().clear();
+}
+
+TEST_F(OverlapCaches, AColliderSwitchedOffWhileTouchingExitsAndEntersAgainWhenBackOn) {
+  body("Zone", {}, true);
+  Probe* rider = body("Rider", {0.5f, 0, 0}, false);
+  auto* collider = rider->gameObject()->getComponent<eng::SphereCollider>();
+  EXPECT_EQ(frameOverlaps(), enterZone);
+  collider->setEnabled(false);
+  EXPECT_EQ(frameOverlaps(), exitZone);
+  EXPECT_TRUE(frameOverlaps().empty());
+  collider->setEnabled(true);
+  EXPECT_EQ(frameOverlaps(), enterZone);
+  rider->gameObject()->setActive(false);
+  EXPECT_EQ(frameOverlaps(), exitZone) << "an object switched off leaves too, and still hears it";
+  rider->gameObject()->setActive(true);
+  EXPECT_EQ(frameOverlaps(), enterZone);
+}
+
+TEST_F(OverlapCaches, AColliderDestroyedWhileTouchingLeavesWithoutAnExit) {
+  body("Zone", {}, true);
+  Probe* rider = body("Rider", {0.5f, 0, 0}, false);
+  Probe* other = body("Other", {-0.5f, 0, 0}, false);
+  EXPECT_EQ(frameOverlaps().size(), 6u);  // each of the three pairs enters
+
+  engine.destroy(rider->gameObject());
+  engine.destroy(other->gameObject()->getComponent<eng::SphereCollider>());
+  frame();  // both go at the end of this frame
+  EXPECT_TRUE(frameOverlaps().empty()) << "a pair whose collider is gone is dropped without an exit";
+
+  // The dead pairs are forgotten: a newcomer in the same place is a new enter, and leaving is an exit.
+  Probe* late = body("Rider", {0.5f, 0, 0}, false);
+  EXPECT_EQ(frameOverlaps(), enterZone);
+  late->gameObject()->transform.localPosition = {5, 0, 0};
+  EXPECT_EQ(frameOverlaps(), exitZone);
+}
+
+// Every cached world transform against one composed afresh, the way the engine has always
+// defined it: the parent's rotation and scale applied to the local position.
+struct Pose {
+  eng::Mat3 rotation;
+  eng::Vec3 position, scale{1, 1, 1};
+};
+Pose composed(const eng::GameObject& o) {
+  eng::Mat3 local = eng::Mat3::fromEuler(o.transform.localRotation);
+  if (!o.parent()) return {local, o.transform.localPosition, o.transform.localScale};
+  Pose up = composed(*o.parent());
+  return {up.rotation * local, up.position + up.rotation * o.transform.localPosition.scaled(up.scale),
+          up.scale.scaled(o.transform.localScale)};
+}
+
+// A crowd of spheres and boxes, solid and trigger, some sharing an object, some under moving
+// parents, on a grid where faces touch exactly, with one huge sphere and one lost in a NaN; every
+// step's hooks must be those of testing every pair.
+TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
+  std::mt19937 rng(1234);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto grid = [&] { return static_cast<float>(pick(12)) * 0.5f; };  // faces and spheres meet exactly
+
+  std::vector<eng::GameObject*> objects, parents;
+  std::vector<eng::Collider*> colliders;  // in creation order, which is also the order of their ids
+  for (int i = 0; i < 6; ++i) {
+    parents.push_back(engine.createObject("P" + std::to_string(i)));
+    parents.back()->transform.localPosition = {grid(), 0, grid()};
+    objects.push_back(parents.back());
+  }
+  for (int i = 0; i < 120; ++i) {
+    eng::GameObject* parent = pick(3) == 0 ? parents[pick(6)] : nullptr;
+    Probe* p = probeOn("O" + std::to_string(i), parent);
+    eng::GameObject* o = p->gameObject();
+    o->transform.localPosition = {grid(), grid() / 4, grid()};
+    for (int k = pick(4) == 0 ? 2 : 1; k > 0; --k) {
+      eng::Collider* c;
+      if (pick(2)) {
+        auto* s = o->addComponent<eng::SphereCollider>();
+        s->radius = 0.25f * static_cast<float>(1 + pick(4));
+        c = s;
+      } else {
+        auto* b = o->addComponent<eng::BoxCollider>();
+        b->size = {0.5f * static_cast<float>(1 + pick(3)), 0.5f, 0.5f * static_cast<float>(1 + pick(3))};
+        c = b;
+      }
+      c->isTrigger = pick(3) == 0;
+      colliders.push_back(c);
+    }
+    objects.push_back(o);
+  }
+  eng::GameObject* huge = probeOn("Huge")->gameObject();
+  objects.push_back(huge);
+  auto* endless = huge->addComponent<eng::SphereCollider>();
+  endless->radius = INFINITY;
+  colliders.push_back(endless);
+  eng::GameObject* lost = probeOn("Lost")->gameObject();
+  lost->transform.localPosition = {NAN, 0, 0};
+  colliders.push_back(lost->addComponent<eng::BoxCollider>());
+
+  std::set<std::pair<size_t, size_t>> was;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int k = 0; k < 10; ++k) {
+      eng::GameObject* o = objects[pick(static_cast<int>(objects.size()))];
+      switch (pick(4)) {
+        case 0: o->transform.localPosition = {grid(), grid() / 4, grid()}; break;
+        case 1: o->transform.localRotation = {0, 90.0f * static_cast<float>(pick(4)), 0}; break;
+        case 2: o->transform.localScale = {1 + static_cast<float>(pick(2)), 1, 1}; break;
+        default: o->setActive(!o->activeSelf());
+      }
+    }
+    eng::Collider* toggled = colliders[pick(static_cast<int>(colliders.size()))];
+    toggled->setEnabled(!toggled->enabled());
+
+    for (eng::GameObject* o : objects) {
+      Pose fresh = composed(*o);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ASSERT_NEAR(o->worldMatrix().m[i][j], fresh.rotation.m[i][j], 1e-5f) << o->name;
+      ASSERT_NEAR(distance(o->worldPosition(), fresh.position), 0, 1e-4f) << o->name;
+      ASSERT_EQ(o->worldScale(), fresh.scale) << o->name;
+    }
+
+    // Every pair, in creation order; enters by key, then exits by key.
+    std::set<std::pair<size_t, size_t>> now;
+    for (size_t i = 0; i < colliders.size(); ++i)
+      for (size_t j = i + 1; j < colliders.size(); ++j) {
+        eng::Collider* a = colliders[i];
+        eng::Collider* b = colliders[j];
+        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || a->gameObject() == b->gameObject()) continue;
+        if (a->worldShape().overlaps(b->worldShape())) now.insert({i, j});
+      }
+    Strings expected;
+    auto hooks = [&](size_t i, size_t j, const char* hook) {
+      const std::string& a = colliders[i]->gameObject()->name;
+      const std::string& b = colliders[j]->gameObject()->name;
+      expected.push_back(a + ":" + hook + ":" + b);
+      expected.push_back(b + ":" + hook + ":" + a);
+    };
+    auto trigger = [&](size_t i, size_t j) { return colliders[i]->isTrigger || colliders[j]->isTrigger; };
+    for (auto [i, j] : now)
+      if (!was.count({i, j})) hooks(i, j, trigger(i, j) ? "trigger" : "collision");
+    for (auto [i, j] : was)
+      if (!now.count({i, j}) && trigger(i, j)) hooks(i, j, "exit");
+    was = now;
+    ASSERT_EQ(frameOverlaps(), expected);
+  }
+}
+
+}  // namespace
