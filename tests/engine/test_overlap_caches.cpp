@@ -139,7 +139,7 @@ Pose composed(const eng::GameObject& o) {
 }
 
 // A crowd of spheres and boxes, solid and trigger, some sharing an object, some under moving
-// parents, on a grid where faces touch exactly, with one huge sphere and one lost in a NaN; every
+// parents and moved between them, on a grid where faces touch exactly, with one huge sphere and one lost in a NaN; every
 // step's hooks must be those of testing every pair.
 TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
   std::mt19937 rng(1234);
@@ -187,11 +187,15 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (int k = 0; k < 10; ++k) {
-      eng::GameObject* o = objects[pick(static_cast<int>(objects.size()))];
-      switch (pick(4)) {
+      size_t at = static_cast<size_t>(pick(static_cast<int>(objects.size())));
+      eng::GameObject* o = objects[at];
+      switch (pick(5)) {
         case 0: o->transform.localPosition = {grid(), grid() / 4, grid()}; break;
         case 1: o->transform.localRotation = {0, 90.0f * static_cast<float>(pick(4)), 0}; break;
         case 2: o->transform.localScale = {1 + static_cast<float>(pick(2)), 1, 1}; break;
+        case 3:  // parents stay roots, so that no chain loops
+          if (at >= parents.size()) o->setParent(pick(2) ? parents[pick(6)] : nullptr);
+          break;
         default: o->setActive(!o->activeSelf());
       }
     }
