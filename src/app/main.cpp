@@ -1,4 +1,5 @@
-// The game's executable: the window client, or the headless runner with --headless.
+// The game's executables: warrior (headless; a windowed run becomes warrior-window) and
+// warrior-window (the same game with the window client), built from this one file.
 #include <functional>
 #include <iostream>
 #include <string>
@@ -128,6 +129,11 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
   return true;
 }
 
+#ifndef WARRIOR_HAS_WINDOW
+// The run draws: a play in a window, or the picture of where a scenario left the game.
+bool usesWindow(const Options& o) { return o.script.empty() ? !o.headless : !o.screenshot.empty(); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +147,11 @@ int main(int argc, char** argv) {
     printHelp(std::cout);
     return 0;
   }
+  std::string noWindowClient;
+#ifndef WARRIOR_HAS_WINDOW
+  // Before anything is opened or locked: the window client starts afresh in this process.
+  if (usesWindow(opt)) noWindowClient = app::startWindowClient(argv);
+#endif
   eng::EngineConfig cfg;
   if (!opt.content.empty()) cfg.contentDir = opt.content;
   cfg.seed = opt.seed;
@@ -150,6 +161,7 @@ int main(int argc, char** argv) {
   } else {
     engine.log().setEcho(true);
   }
+  if (!noWindowClient.empty()) engine.log().warning(noWindowClient);
 
   std::filesystem::path dataDir = opt.dataDir.empty() ? app::defaultDataDir() : std::filesystem::path(opt.dataDir);
   std::string lockError;

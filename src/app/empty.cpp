@@ -1,1 +1,0 @@
-// Keeps a layer's library valid while its folder is still empty.
