@@ -1,8 +1,6 @@
 // One entry point so the app wires the kits without knowing their folders.
 #include "kits/register.h"
 
-#include "kits/registers.h"
-
 namespace kits {
 
 void registerKitTypes(eng::TypeRegistry& reg) {

@@ -2,13 +2,13 @@
 #pragma once
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/object.h"
-#include "game/event.h"
 
 namespace game {
 
 class LevelTask;
-using OnEnemyDead = Multicast;
+using OnEnemyDead = eng::Event<>;
 
 class EnemyManager : public eng::Behaviour {
  public:

@@ -1,5 +1,4 @@
-// Environment switches of a level scene: patches shown one at a time, and the flag set that
-// the flag levels replace with their own.
+// Environment switches of a level scene: patches shown one at a time.
 #pragma once
 #include <vector>
 
@@ -13,12 +12,6 @@ class EnvPatchLoader : public eng::Behaviour {
   void HideAllPatches();
   // Shows entry `index` and hides every other; an index outside the list hides them all.
   void LoadPatch(int index);
-};
-
-class Flags : public eng::Behaviour {
- public:
-  eng::Ref<eng::GameObject> flags;
-  void onStart() override;
 };
 
 }  // namespace game

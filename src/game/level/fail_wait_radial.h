@@ -1,11 +1,11 @@
 // The failed screen's five-second radial countdown; announces once when it has run out.
 #pragma once
+#include "engine/event.h"
 #include "engine/ui.h"
-#include "game/event.h"
 
 namespace game {
 
-using WaitRadial = Multicast;
+using WaitRadial = eng::Event<>;
 
 class LeveFailWaitRadial : public eng::Behaviour {
  public:

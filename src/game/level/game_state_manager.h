@@ -7,10 +7,10 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "game/event.h"
 #include "game/profile/game_data.h"
 #include "game/profile/level_type.h"
 
@@ -24,7 +24,7 @@ class SenstivitySettings;
 namespace game {
 
 class LevelManager;
-using OnGameStart = Multicast;
+using OnGameStart = eng::Event<>;
 
 class GameStateManager : public eng::Behaviour {
  public:

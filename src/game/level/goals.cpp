@@ -75,6 +75,11 @@ void LevelFlag::onTriggerEnter(eng::Collider& other) {
   engine().destroy(this);
 }
 
+void Flags::onStart() {
+  int level = PrefsManager::GetCurrentLevelOfStoryOne();
+  setShown(flags, !(level >= 17 && level <= 19));
+}
+
 void Waypoint::onStart() { source = gameObject()->getComponent<eng::AudioSource>(); }
 
 void Waypoint::onTriggerEnter(eng::Collider& other) {

@@ -34,6 +34,13 @@ class LevelFlag : public eng::Behaviour {
   bool taken_ = false;  // the component goes at the end of the frame; it must not fire before then
 };
 
+// The scene's own flag set: levels 17 to 19 hide it, as they bring flags of their own.
+class Flags : public eng::Behaviour {
+ public:
+  eng::Ref<eng::GameObject> flags;
+  void onStart() override;
+};
+
 // One waypoint of a chain ridden on horseback: a horse's step trigger passes it.
 class Waypoint : public eng::Behaviour {
  public:

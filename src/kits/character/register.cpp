@@ -8,7 +8,7 @@
 #include "kits/character/item_manager.h"
 #include "kits/character/player_actions.h"
 #include "kits/character/volumes.h"
-#include "kits/registers.h"
+#include "kits/register.h"
 
 namespace eng {
 // An item list entry: {"name": "axe", "damage": 25, "reach": 1.8, "equipTime": 0.5, "ranged": false, "area": 0}.

@@ -1,7 +1,7 @@
 // The horse-riding kit's types for scene and template files.
 #include "engine/fields.h"
 #include "kits/horse/horse.h"
-#include "kits/registers.h"
+#include "kits/register.h"
 
 namespace kits {
 

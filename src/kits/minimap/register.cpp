@@ -1,7 +1,7 @@
 // The minimap kit's types for scene and template files.
 #include "engine/fields.h"
 #include "kits/minimap/minimap.h"
-#include "kits/registers.h"
+#include "kits/register.h"
 
 namespace kits {
 

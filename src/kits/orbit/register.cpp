@@ -1,7 +1,7 @@
 // The drag-to-orbit camera's type for scene and template files.
 #include "engine/fields.h"
 #include "kits/orbit/orbit_camera.h"
-#include "kits/registers.h"
+#include "kits/register.h"
 
 namespace kits {
 

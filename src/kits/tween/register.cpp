@@ -1,6 +1,6 @@
 // The tween library's type for scene files.
 #include "engine/fields.h"
-#include "kits/registers.h"
+#include "kits/register.h"
 #include "kits/tween/tween.h"
 
 namespace kits {

@@ -1,6 +1,6 @@
 // The text-typing effect's type for scene files.
 #include "engine/fields.h"
-#include "kits/registers.h"
+#include "kits/register.h"
 #include "kits/typing/type_text.h"
 
 namespace kits {

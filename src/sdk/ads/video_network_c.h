@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/ads/sdk_event.h"
+#include "engine/event.h"
 
 namespace sdk {
 
@@ -49,13 +49,13 @@ class VideoNetworkC {
     bool IsLoaded() const { return loaded_; }
     void Show();
 
-    SdkEvent<RewardBasedVideoAd&> OnAdLoaded;
-    SdkEvent<RewardBasedVideoAd&, const std::string&> OnAdFailedToLoad;
-    SdkEvent<RewardBasedVideoAd&> OnAdOpening;
-    SdkEvent<RewardBasedVideoAd&> OnAdStarted;
-    SdkEvent<RewardBasedVideoAd&> OnAdClosed;
-    SdkEvent<RewardBasedVideoAd&, const Reward&> OnAdRewarded;
-    SdkEvent<RewardBasedVideoAd&> OnAdLeavingApplication;
+    eng::Event<RewardBasedVideoAd&> OnAdLoaded;
+    eng::Event<RewardBasedVideoAd&, const std::string&> OnAdFailedToLoad;
+    eng::Event<RewardBasedVideoAd&> OnAdOpening;
+    eng::Event<RewardBasedVideoAd&> OnAdStarted;
+    eng::Event<RewardBasedVideoAd&> OnAdClosed;
+    eng::Event<RewardBasedVideoAd&, const Reward&> OnAdRewarded;
+    eng::Event<RewardBasedVideoAd&> OnAdLeavingApplication;
 
     // What the last load asked for (tests read it).
     const AdRequest& LastRequest() const { return lastRequest_; }

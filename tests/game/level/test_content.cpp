@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/level/env_patches.h"
+#include "game/level/goals.h"
 #include "game/level/level_loader.h"
 #include "game/level/level_objective.h"
 #include "game/level/minimap_activator.h"
