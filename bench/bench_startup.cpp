@@ -1,11 +1,14 @@
 // Whole-process cost of a headless start: the game's executable from exec to exit, playing one
 // frame of its first scene on a stored profile (the usual start of a test or tool run).
+// Usage: bench_startup [benchmark options] [EXECUTABLE]; EXECUTABLE (another build of the game, for
+// a side-by-side figure) defaults to this build's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string executable = WARRIOR_BINARY;
 
 // One run of the game; false when it could not start or did not exit 0.
 bool playOnce(const std::vector<std::string>& words) {
@@ -35,7 +40,7 @@ bool playOnce(const std::vector<std::string>& words) {
 void BM_HeadlessStartup(benchmark::State& state) {
   char pattern[] = "/tmp/warrior-startup-XXXXXX";
   fs::path dir = mkdtemp(pattern);
-  std::vector<std::string> words{WARRIOR_BINARY, "--content", WARRIOR_CONTENT_DIR, "--headless", "--frames", "1",
+  std::vector<std::string> words{executable, "--content", WARRIOR_CONTENT_DIR, "--headless", "--frames", "1",
                                  "--data-dir", (dir / "data").string(), "--log", (dir / "game.log").string()};
   if (!playOnce(words)) state.SkipWithError("the game did not start; see its log");  // writes the profile
   for (auto _ : state)
@@ -49,4 +54,14 @@ BENCHMARK(BM_HeadlessStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s [benchmark options] [EXECUTABLE]\n", argv[0]);
+    return 2;
+  }
+  if (argc == 2) executable = argv[1];
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
