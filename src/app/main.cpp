@@ -1,6 +1,8 @@
 // The game's executables: warrior (headless; a windowed run becomes warrior-window) and
 // warrior-window (the same game with the window client), built from this one file.
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "app/open_address.h"
 #include "app/pref_value.h"
 #include "app/scenario.h"
+#include "app/scenario_header.h"
 #include "app/setup.h"
 #include "app/window.h"
 #include "engine/prefs_store.h"
@@ -17,8 +20,8 @@ namespace {
 
 struct Options {
   bool headless = false;
-  std::string dataDir, content, scene, script, logFile, screenshot;
-  unsigned seed = 1;
+  std::string dataDir, content, scene, script, logFile, screenshot, record;
+  std::optional<unsigned> seed;  // none: the script's header, else 1
   int frames = -1;
   std::vector<std::pair<std::string, app::PrefValue>> prefs;  // written before the first scene
   bool help = false;
@@ -81,6 +84,7 @@ const std::vector<Option>& optionTable() {
       {"--scene", "NAME", "the first scene (default: the first of the build list)", text(&Options::scene)},
       {"--seed", "N", "the seed of the game's random numbers (default 1)",
        count("--seed", 0xffffffffLL, [](Options& o, long long n) { o.seed = static_cast<unsigned>(n); })},
+      {"--record", "FILE", "write the play in the window to FILE as a scenario that --script plays back", text(&Options::record)},
       {"--script", "FILE", "play the scenario file headless and report its expectations", text(&Options::script)},
       {"--frames", "N", "play this many frames, then quit",
        count("--frames", 0x7fffffffLL, [](Options& o, long long n) { o.frames = static_cast<int>(n); })},
@@ -152,9 +156,21 @@ int main(int argc, char** argv) {
   // Before anything is opened or locked: the window client starts afresh in this process.
   if (usesWindow(opt)) noWindowClient = app::startWindowClient(argv);
 #endif
+  // A script's header names the scene, seed and profile it starts from, as a recorded play writes them;
+  // the command line has the last word.
+  if (!opt.script.empty()) {
+    std::ifstream in(opt.script);
+    std::vector<std::string> problems;
+    app::ScenarioHeader header = app::readScenarioHeader(in, problems);
+    for (const auto& p : problems) std::cerr << opt.script << ": " << p << '\n';
+    if (!problems.empty()) return 2;
+    if (opt.scene.empty()) opt.scene = header.scene;
+    if (!opt.seed) opt.seed = header.seed;
+    opt.prefs.insert(opt.prefs.begin(), header.prefs.begin(), header.prefs.end());
+  }
   eng::EngineConfig cfg;
   if (!opt.content.empty()) cfg.contentDir = opt.content;
-  cfg.seed = opt.seed;
+  cfg.seed = opt.seed.value_or(1);
   eng::Engine engine(cfg);
   if (!opt.logFile.empty()) {
     if (!engine.log().openFile(opt.logFile)) std::cerr << "cannot write the log file " << opt.logFile << '\n';
@@ -190,6 +206,9 @@ int main(int argc, char** argv) {
   for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
 
   std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;
+  // A recording starts from the profile as it is before the first scene touches it.
+  app::WindowRun run{opt.frames, opt.screenshot, opt.record, {start, cfg.seed, app::profileOf(engine.prefs())}};
+  if (!opt.record.empty() && headless) engine.log().warning("no window to record: " + opt.record + " is not written");
   try {
     engine.loadSceneNow(start);
   } catch (const std::exception& e) {
@@ -211,7 +230,7 @@ int main(int argc, char** argv) {
       std::cerr << engine.failedSceneLoads() << " scene load(s) failed; the log says which file and why\n";
     std::cout << runner.passed() << " passed, " << failed << " failed\n";
     // The picture of where the scenario left the game, drawn once without playing on.
-    bool pictured = opt.screenshot.empty() || (app::windowAvailable() && app::runWindow(engine, 0, opt.screenshot) == 0);
+    bool pictured = opt.screenshot.empty() || (app::windowAvailable() && app::runWindow(engine, {0, opt.screenshot}) == 0);
     if (!pictured) std::cerr << "the screenshot " << opt.screenshot << " could not be made; see the log\n";
     return failed == 0 && pictured ? 0 : 1;
   }
@@ -221,5 +240,5 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) engine.step(1.0f / 30.0f);
     return 0;
   }
-  return app::runWindow(engine, opt.frames, opt.screenshot);
+  return app::runWindow(engine, run);
 }

@@ -12,7 +12,7 @@
 namespace app {
 
 bool windowAvailable() { return false; }
-int runWindow(eng::Engine&, int, const std::string&) { return 0; }
+int runWindow(eng::Engine&, const WindowRun&) { return 0; }
 
 std::string startWindowClient(char** argv) {
   std::error_code ec;

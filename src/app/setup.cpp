@@ -1,6 +1,7 @@
 // Wiring of the layers: every layer's types and scenario commands, and the build list.
 #include "app/setup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,23 @@ bool expectEvent(eng::Engine& engine, const std::vector<std::string>& w, std::st
 }
 
 }  // namespace
+
+std::vector<std::string> eventExpectations(eng::Engine& engine) {
+  auto quoted = [](const std::string& v) {
+    std::string out = "\"";
+    for (char c : v) out += (c == '"' || c == '\\' ? "\\" : "") + std::string(1, c);
+    return out + '"';
+  };
+  std::vector<std::string> lines;
+  for (const auto& e : sdk::AnalyticsService::of(engine).recent()) {
+    if (e.parameters.empty()) lines.push_back("# event " + e.name + " (it carries no parameter to expect)");
+    for (const auto& [key, value] : e.parameters) {
+      std::string line = "expect event " + e.name + " " + key + "=" + quoted(value);
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+  }
+  return lines;
+}
 
 void addLayerCommands(ScenarioRunner& runner) {
   runner.addCommand("expect event", kEventUsage, expectEvent);

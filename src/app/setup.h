@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scenario.h"
 #include "engine/data_dir_lock.h"
@@ -13,6 +14,8 @@ namespace app {
 void registerAllTypes(eng::TypeRegistry& reg);
 // Scenario commands that other layers provide (ads, analytics events).
 void addLayerCommands(ScenarioRunner& runner);
+// The analytics events kept so far as `expect event` lines, so that a recorded play checks them.
+std::vector<std::string> eventExpectations(eng::Engine& engine);
 // Reads scenes/build.json ({"scenes": [names in build order]}) and checks every entry; false with
 // a log line on a fault.
 bool loadBuildList(eng::Engine& engine);

@@ -2,6 +2,8 @@
 // the mouse) may hold the on-screen stick while another presses the HUD's buttons.
 #include "app/window_parts.h"
 
+#include "app/window_record.h"
+
 namespace app {
 
 namespace {
@@ -71,10 +73,10 @@ bool WindowInput::handle(const SDL_Event& e, const View& view) {
       break;
     case SDL_FINGERUP: fingerUp(e.tfinger.fingerId, pixelX(e.tfinger.x), pixelY(e.tfinger.y)); break;
     case SDL_APP_WILLENTERBACKGROUND: loseFocus(); break;
-    case SDL_APP_DIDENTERFOREGROUND: engine_.applicationFocus(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: gainFocus(); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.applicationFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) gainFocus();
       if (e.window.event == SDL_WINDOWEVENT_LEAVE && pointerFinger_ == kNone) pointer_.move(engine_, -1, -1);  // nothing stays lit
       break;
     default: break;
@@ -90,7 +92,13 @@ void WindowInput::loseFocus() {
   in.pointerHeld = false;
   stick_.held = false;
   stickFinger_ = pointerFinger_ = kNone;
+  if (recorder_) recorder_->focus(false);
   engine_.applicationFocus(false);
+}
+
+void WindowInput::gainFocus() {
+  if (recorder_) recorder_->focus(true);
+  engine_.applicationFocus(true);
 }
 
 void WindowInput::fingerDown(SDL_FingerID id, float x, float y) {
@@ -107,7 +115,9 @@ void WindowInput::fingerDown(SDL_FingerID id, float x, float y) {
   in.pointerX = x;
   in.pointerY = y;
   in.pointerDown = in.pointerHeld = true;
+  eng::InputField* typing = pointer_.focused();
   pointer_.press(engine_, x, y);
+  if (recorder_) recorder_->fingerDown(typing, x, y, pointer_.held());
 }
 
 void WindowInput::fingerMove(SDL_FingerID id, float x, float y, float dx, float dy) {
@@ -124,6 +134,7 @@ void WindowInput::fingerMove(SDL_FingerID id, float x, float y, float dx, float 
     in.dragY += dy;
   }
   pointer_.move(engine_, x, y);
+  if (recorder_) recorder_->fingerMoved(pointer_.held());
 }
 
 void WindowInput::fingerUp(SDL_FingerID id, float x, float y) {
@@ -136,6 +147,7 @@ void WindowInput::fingerUp(SDL_FingerID id, float x, float y) {
   if (id != pointerFinger_) return;
   pointerFinger_ = kNone;
   engine_.pendingInput().pointerHeld = false;
+  if (recorder_) recorder_->lifting(pointer_.held(), x, y);
   pointer_.release(engine_, x, y);
 }
 
@@ -152,7 +164,10 @@ void WindowInput::keyDown(const SDL_KeyboardEvent& k) {
   // While a text input has the focus the keyboard types; it does not steer the game.
   if (pointer_.focused()) {
     if (name == "backspace") pointer_.backspace();
-    else if (name == "return" && !k.repeat) pointer_.submit();
+    else if (name == "return" && !k.repeat) {
+      if (recorder_) recorder_->entryFinished(pointer_.focused());
+      pointer_.submit();
+    }
     else if (name == "escape" && !k.repeat) pointer_.cancelFocus();
     return;
   }
@@ -160,6 +175,7 @@ void WindowInput::keyDown(const SDL_KeyboardEvent& k) {
   eng::Input& in = engine_.pendingInput();
   in.keysDown.insert(name);
   in.keysHeld.insert(name);
+  if (recorder_) recorder_->key(name);
 }
 
 void WindowInput::applyPointerState(bool free) {

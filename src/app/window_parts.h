@@ -20,6 +20,8 @@
 
 namespace app {
 
+class PlayRecorder;
+
 // The UI canvas scaled to fit the window whole and centred; the world view fills the window.
 struct View {
   float scale = 1, offX = 0, offY = 0;
@@ -62,6 +64,8 @@ class WindowInput {
   // `free` shows it unlocked whatever the game asks (the inspector is open).
   void applyPointerState(bool free = false);
   const Stick& stick() const { return stick_; }
+  // Tells the recorder what the player does, while recording (null: not recording).
+  void record(PlayRecorder* recorder) { recorder_ = recorder; }
 
  private:
   static constexpr SDL_FingerID kNone = -2;
@@ -71,6 +75,7 @@ class WindowInput {
   void fingerUp(SDL_FingerID id, float x, float y);
   void moveStick(float x, float y);
   void loseFocus();
+  void gainFocus();
   // A locked pointer acts at the centre of the canvas, as the engine samples it.
   bool locked() const { return engine_.pointerState().lock == eng::PointerLock::Locked; }
   float canvasX(const View& view, float x) const { return locked() ? eng::kCanvasWidth / 2 : view.canvasX(x); }
@@ -80,6 +85,7 @@ class WindowInput {
   eng::UiPointer& pointer_;
   Stick stick_;
   SDL_FingerID stickFinger_ = kNone, pointerFinger_ = kNone;
+  PlayRecorder* recorder_ = nullptr;
 };
 
 // Draws one frame: the world, then the UI of every loaded scene, then the GUI labels.

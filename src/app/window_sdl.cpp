@@ -1,14 +1,18 @@
 // The window client: SDL2 events become the engine's input, each frame runs on real time and is drawn.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/window.h"
 #include "app/window_inspector.h"
 #include "app/window_parts.h"
+#include "app/window_record.h"
 
 namespace app {
 
 namespace {
+
+constexpr float kRecordStep = 1.0f / 30.0f;  // the headless runner's frame
 
 struct SdlWindow {
   SDL_Window* window = nullptr;
@@ -50,12 +54,17 @@ bool writeScreenshot(SDL_Renderer* renderer, const std::string& file, eng::Log& 
 
 }  // namespace
 
-int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
+int runWindow(eng::Engine& engine, const WindowRun& run) {
+  const int frames = run.frames;
+  const std::string& screenshot = run.screenshot;
   eng::Log& log = engine.log();
   if (!windowAvailable()) {
     log.error(std::string("the window cannot open: ") + SDL_GetError());
     return 1;
   }
+  // A recorded play steps as the headless runner does, so that its replay matches.
+  std::optional<PlayRecorder> recorder;
+  if (!run.record.empty() && !recorder.emplace(engine, run.record, run.start).ok()) return 1;
   bool ttf = TTF_Init() == 0;
   if (!ttf) log.warning(std::string("text drawing unavailable: ") + TTF_GetError());
   int code = 0;
@@ -80,6 +89,7 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
       Painter painter(w.renderer, log, catalogue);
       SoundPlayer sound(log, catalogue);
       Inspector inspector(engine, painter.world());
+      input.record(recorder ? &*recorder : nullptr);
       SDL_StartTextInput();
 
       Uint64 freq = SDL_GetPerformanceFrequency();
@@ -90,15 +100,20 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         SDL_GetRendererOutputSize(w.renderer, &width, &height);
         engine.screen() = {width, height};
         View view = View::fit(width, height);
+        if (run.beforeFrame) run.beforeFrame(frame);
         SDL_Event e;
         while (open && SDL_PollEvent(&e)) open = inspector.handle(e, view) || input.handle(e, view);
         if (!open) break;
         input.updateAxes(painter.playing(engine));
+        if (recorder) recorder->stick(engine.pendingInput().axisX, engine.pendingInput().axisY);
 
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last) / static_cast<float>(freq);
+        float dt = recorder ? kRecordStep : frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last) / static_cast<float>(freq);
         last = now;
-        if (auto gameDelta = inspector.frameTime(dt)) engine.step(*gameDelta);
+        if (auto gameDelta = inspector.frameTime(dt)) {  // its single steps are the runner's frames too
+          engine.step(*gameDelta);
+          if (recorder) recorder->stepped();
+        }
         input.applyPointerState(inspector.open());
         sound.playNew(engine.audio());
         sound.followMusic(engine);
@@ -109,13 +124,15 @@ int runWindow(eng::Engine& engine, int frames, const std::string& screenshot) {
         inspector.draw(w.renderer, painter, view);
         SDL_RenderPresent(w.renderer);
 
-        // Without vertical sync the loop would spin; hold it to the game's frame rate (60 unless set).
-        int fps = engine.app().targetFrameRate > 0 ? engine.app().targetFrameRate : 60;
+        // Without vertical sync the loop would spin; hold it to the game's frame rate (60 unless set),
+        // and a recording to its steps, so that game time keeps to real time.
+        int fps = recorder ? 30 : engine.app().targetFrameRate > 0 ? engine.app().targetFrameRate : 60;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
         double budget = 1.0 / fps;
-        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        if (run.realTime && spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
       }
       SDL_StopTextInput();
+      if (recorder) recorder->finish();
       if (!screenshot.empty()) {
         // One more drawing of the world as the last frame left it, without advancing the game.
         int width = 0, height = 0;

@@ -1,0 +1,37 @@
+// The header of a scenario file: the scene, seed and profile a run starts from, written as comment
+// lines at the top ("# scene: NAME", "# seed: N", "# pref: KEY=VALUE") and read before the first
+// scene loads, as the scenario tests' harness reads them.
+#pragma once
+#include <istream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/pref_value.h"
+#include "engine/prefs_store.h"
+
+namespace app {
+
+struct ScenarioHeader {
+  std::string scene;                                      // empty: the build list's first
+  std::optional<unsigned> seed;                           // none: the default
+  std::vector<std::pair<std::string, PrefValue>> prefs;  // written before the first scene
+};
+
+// The header fields of the file's leading comment block; a field it cannot read goes to `problems`
+// with its line number, and is left out.
+ScenarioHeader readScenarioHeader(std::istream& in, std::vector<std::string>& problems);
+// The header as lines of a scenario file (a text pref holding a line break cannot be one and is
+// named in a comment instead).
+std::string headerText(const ScenarioHeader& header);
+
+// Every value of the profile, ordered by key.
+std::vector<std::pair<std::string, PrefValue>> profileOf(const eng::PrefsStore& store);
+// A value as a scenario line writes it: 5, 4.5 (a float keeps its point), "text" (as written after
+// `# pref:`, verbatim); `quoted` escapes quotes and backslashes, for words the runner splits.
+std::string prefText(const PrefValue& v, bool quoted = false);
+// The shortest decimal text that reads back as exactly this float.
+std::string exactFloat(float f);
+
+}  // namespace app

@@ -1,0 +1,254 @@
+// Recording a play: synthetic SDL events drive the window loop on SDL's dummy driver with --record's
+// recorder, and the file it writes plays back headless through the real executable to the same
+// profile, events and screens.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scenario.h"
+#include "app/setup.h"
+#include "app/window.h"
+#include "app/window_parts.h"
+#include "engine/prefs_store.h"
+#include "kits/character/character_controller.h"
+#include "kits/character/player_actions.h"
+#include "kits/character/yaw.h"
+#include "support/fresh_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Plays the scenario headless on a fresh data folder, as a bug's reader would; the exit code.
+int replay(const fs::path& script, const fs::path& dir) {
+  std::string stem = script.stem().string();
+  std::vector<std::string> args = {WARRIOR_BINARY, "--headless", "--data-dir", (dir / ("replay-" + stem)).string(),
+                                   "--script", script.string(), "--log", (dir / (stem + "-replay.log")).string()};
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game as main starts it for a window, and a player made of steps: each runs once a frame, before
+// the frame's events are read, and pushes SDL events until it says it is done.
+class Recording : public ::testing::Test {
+ protected:
+  fs::path dir = test_support::freshDir("window-record");
+  fs::path file = dir / "play.txt";
+  eng::Engine engine{config()};
+  app::ScenarioRunner paths{engine};  // for its paths
+  std::deque<std::function<bool()>> steps;
+  int frame = 0;
+
+  static eng::EngineConfig config() {
+    eng::EngineConfig c;
+    c.seed = 7;
+    return c;
+  }
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine.log().openFile((dir / "window.log").string());
+    engine.setPrefs(std::make_unique<eng::PrefsStore>(dir / "data" / "prefs.db", engine.log()));
+    app::registerAllTypes(engine.types());
+    app::attachDataDir(engine, dir / "data");
+    ASSERT_TRUE(app::loadBuildList(engine));
+  }
+
+  // Plays the steps in the window from `scene`, recording; false when the window run failed.
+  bool play(const std::string& scene) {
+    app::WindowRun run;
+    run.record = file.string();
+    run.start = {scene, 7, app::profileOf(engine.prefs())};
+    run.realTime = false;
+    run.beforeFrame = [this](int f) {
+      frame = f;
+      if (f > 1500) steps.clear();  // a player that is stuck gives up
+      if (!steps.empty() && steps.front()()) steps.pop_front();
+      if (steps.empty()) push(SDL_QUIT);
+    };
+    engine.loadSceneNow(scene);
+    return app::runWindow(engine, run) == 0;
+  }
+
+  // --- what the player does
+  static void push(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+  static void mouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(x), e.motion.y = static_cast<int>(y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(x), e.button.y = static_cast<int>(y);
+    }
+    SDL_PushEvent(&e);
+  }
+  static void finger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = x / 1280, e.tfinger.y = y / 720;  // the dummy window is the canvas' size
+    SDL_PushEvent(&e);
+  }
+  static void key(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+  }
+  // The canvas box of the selectable at `path` while it can be used; false until then.
+  bool usable(const std::string& path, eng::UiBox& box) {
+    std::string why;
+    eng::GameObject* o = paths.resolve(path, why);
+    auto* s = o ? o->getComponent<eng::Selectable>() : nullptr;
+    if (!s || !s->usable()) return false;
+    for (const auto& b : eng::layoutUi(engine))
+      if (b.object == o) return box = b, true;
+    return false;
+  }
+  // Mouse down on the element once it can be used, up `frames` frames later, at `across` of its width.
+  void click(const std::string& path, int frames = 0, float across = 0.5f) {
+    auto down = std::make_shared<int>(-1);
+    auto box = std::make_shared<eng::UiBox>();
+    steps.push_back([=, this] {
+      if (*down < 0 && !usable(path, *box)) return false;
+      float x = box->x + box->w * across, y = box->y + box->h / 2;
+      if (*down < 0) mouse(SDL_MOUSEBUTTONDOWN, x, y), *down = frame;
+      if (frame - *down < frames) return false;
+      mouse(SDL_MOUSEBUTTONUP, x, y);
+      return true;
+    });
+  }
+  void wait(int frames) {
+    auto left = std::make_shared<int>(frames);
+    steps.push_back([left] { return (*left)-- <= 0; });
+  }
+  void then(std::function<void()> act) {
+    steps.push_back([act] { return act(), true; });
+  }
+  // A finger on the on-screen stick, pushed toward each point in turn until the warrior is within
+  // `metres` of it on the ground; then it lifts.
+  void walk(const std::vector<std::pair<std::string, float>>& route) {
+    auto leg = std::make_shared<size_t>(0);
+    auto down = std::make_shared<bool>(false);
+    steps.push_back([=, this] {
+      app::Stick stick;
+      eng::GameObject* player = kits::findPlayer(engine);
+      auto* cc = player ? player->getComponent<kits::CharacterController>() : nullptr;
+      std::string why;
+      eng::GameObject* to = *leg < route.size() ? paths.resolve(route[*leg].first, why) : nullptr;
+      if (!cc || !to) {
+        if (*down) finger(SDL_FINGERUP, stick.x, stick.y);
+        return true;
+      }
+      eng::Vec3 d = kits::flat(to->worldPosition() - player->worldPosition());
+      if (d.length() <= route[*leg].second) {
+        ++*leg;
+        return false;
+      }
+      eng::Vec3 s = cc->stickFor(d.normalized());
+      finger(*down ? SDL_FINGERMOTION : SDL_FINGERDOWN, stick.x + s.x * stick.radius, stick.y - s.z * stick.radius);
+      *down = true;
+      return false;
+    });
+  }
+};
+
+TEST_F(Recording, AMenuPlayReplaysToTheSameProfileAndEvents) {
+  // A new player: the name typed and saved; the settings: music off, sensitivity dragged, the close
+  // button held a few frames; then into the first level, which the analytics hear of.
+  click("Canvas/NamePanel/Box/NameInput");
+  then([] {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "Ay\"la");
+    SDL_PushEvent(&e);
+    key(SDLK_RETURN);
+  });
+  click("Canvas/NamePanel/Box/OkButton");
+  click("Canvas/MainMenu/SettingsButton");
+  click("Canvas/Settings/MusicToggle");
+  click("Canvas/Settings/Sensitivity", 3, 0.8f);
+  click("Canvas/Settings/CloseButton", 4);
+  click("Canvas/MainMenu/PlayButton");
+  click("Canvas/LevelSelection/Page1/Level1");
+  click("Canvas/LevelSelection/PlayButton");
+  steps.push_back([this] { return engine.activeScene()->name() == "StoryOne_Levels"; });
+  wait(10);
+  ASSERT_TRUE(play("Splash")) << "log in " << dir / "window.log";
+  EXPECT_TRUE(steps.empty()) << "the player got stuck; log in " << dir / "window.log";
+
+  std::string text = read(file);
+  for (const char* line : {"# scene: Splash\n# seed: 7\n", "type Canvas/NamePanel/Box/NameInput \"Ay\\\"la\"\n",
+                           "press Canvas/NamePanel/Box/OkButton\n", "toggle Canvas/Settings/MusicToggle off\n",
+                           "slide Canvas/Settings/Sensitivity ", "hold Canvas/Settings/CloseButton 0.13333",
+                           "expect pref PlayerName = \"Ay\\\"la\"\n", "expect pref AmbientMusic = 0\n",
+                           "expect scene StoryOne_Levels\n", "expect event "})
+    EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' in\n" << text;
+  EXPECT_EQ(replay(file, dir), 0) << "log in " << dir / "play-replay.log" << "; the play:\n" << text;
+
+  // The ending checks itself: the same play without the music toggle does not reach it.
+  std::string cut = text;
+  cut.erase(cut.find("toggle Canvas/Settings/MusicToggle off\n"), std::string("toggle Canvas/Settings/MusicToggle off\n").size());
+  std::ofstream(dir / "cut.txt") << cut;
+  EXPECT_EQ(replay(dir / "cut.txt", dir), 1);
+}
+
+TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
+  // The first level's walk, on the stick.
+  engine.prefs().setInt("Map", 1);
+  engine.prefs().setInt("CurrentLevelOfStoryOne", 0);
+  click("Canvas/ObjectiveScreen/OkButton");
+  wait(3);
+  walk({{"LevelLoader/Level1/NoticeBoard", 1.2f}, {"LevelLoader/Level1/Path/P1", 0.5f},
+        {"LevelLoader/Level1/Path/P2", 0.5f}, {"LevelLoader/Level1/FinishPoint", 1.5f}});
+  steps.push_back([this] {
+    std::string why;
+    eng::GameObject* done = paths.resolve("@GameStateManager.levelCompletedScreen", why);
+    return done && done->activeInHierarchy();
+  });
+  wait(5);
+  ASSERT_TRUE(play("StoryOne_Levels")) << "log in " << dir / "window.log";
+  EXPECT_TRUE(steps.empty()) << "the warrior did not win; log in " << dir / "window.log";
+
+  std::string text = read(file);
+  EXPECT_NE(text.find("# pref: CurrentLevelOfStoryOne=0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nstick "), std::string::npos) << text;
+  std::ofstream(file, std::ios::app) << "expect active @GameStateManager.levelCompletedScreen true\n";
+  EXPECT_EQ(replay(file, dir), 0) << "log in " << dir / "play-replay.log" << "; the play:\n" << text;
+}
+
+}  // namespace
