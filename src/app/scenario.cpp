@@ -23,12 +23,15 @@ const std::vector<Command>& builtinCommands() {
       {"press", "press PATH", &R::pressOrTap},
       {"tap", "tap PATH", &R::pressOrTap},
       {"hold", "hold PATH SECONDS", &R::hold},
+      {"down", "down PATH", &R::downOrUp},
+      {"up", "up PATH", &R::downOrUp},
       {"stick", "stick X Y [SECONDS], X and Y from -1 to 1", &R::stick},
       {"steer", "steer PATH METRES SECONDS", &R::steer},
       {"toggle", "toggle PATH on|off", &R::toggle},
       {"slide", "slide PATH VALUE", &R::slide},
       {"type", "type PATH \"TEXT\"", &R::typeText},
       {"key", "key escape|space", &R::keyDown},
+      {"focus", "focus on|off", &R::focus},
       {"move", "move PATH X Y Z", &R::move},
       {"spawn", "spawn TEMPLATE", &R::spawn},
       {"call", "call PATH TYPE.METHOD [ARG]", &R::call},
@@ -207,6 +210,12 @@ bool ScenarioRunner::typeText(const Words& w, std::string& why) {
 bool ScenarioRunner::keyDown(const Words& w, std::string& why) {
   if (w.size() != 2 || (w[1] != "escape" && w[1] != "space")) { why = usageOf("key"); return false; }
   engine_.pendingInput().keysDown.insert(w[1]);
+  return true;
+}
+
+bool ScenarioRunner::focus(const Words& w, std::string& why) {
+  if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) { why = usageOf("focus"); return false; }
+  engine_.applicationFocus(w[1] == "on");
   return true;
 }
 

@@ -57,6 +57,7 @@ class ScenarioRunner {
   bool slide(const Words& w, std::string& why);
   bool typeText(const Words& w, std::string& why);
   bool keyDown(const Words& w, std::string& why);
+  bool focus(const Words& w, std::string& why);
   bool move(const Words& w, std::string& why);
   bool spawn(const Words& w, std::string& why);
   bool call(const Words& w, std::string& why);
@@ -64,8 +65,12 @@ class ScenarioRunner {
   // The player's inputs and `expect field` (scenario_input.cpp).
   bool pressOrTap(const Words& w, std::string& why);
   bool hold(const Words& w, std::string& why);
+  bool downOrUp(const Words& w, std::string& why);
   bool stick(const Words& w, std::string& why);
   bool press(const std::string& path, float seconds, std::string& why);
+  // A finger down on the button (kept held for the game, or lifted with it at once), and its lifting: the click.
+  bool fingerDown(const std::string& path, bool held, std::string& why);
+  bool fingerUp(const std::string& path, std::string& why);
   bool steer(const Words& w, std::string& why);
   bool expectField(const Words& w, std::string& why);
   void setStick(float x, float y);
@@ -86,6 +91,9 @@ class ScenarioRunner {
   eng::Engine& engine_;
   std::vector<Command> commands_;  // built-in first, then other layers', in --help's order
   eng::UiPointer pointer_;         // the finger on the UI, as the window's mouse is
+  eng::Ref<eng::Button> finger_;   // the button it is down on, and where
+  std::string fingerPath_;
+  float fingerX_ = 0, fingerY_ = 0;
   size_t heardCursor_ = 0;
   size_t openedCursor_ = 0;
   int passed_ = 0;

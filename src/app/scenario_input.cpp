@@ -56,7 +56,11 @@ void ScenarioRunner::setStick(float x, float y) {
   in.axisY = y;
 }
 
-bool ScenarioRunner::press(const std::string& path, float seconds, std::string& why) {
+bool ScenarioRunner::fingerDown(const std::string& path, bool held, std::string& why) {
+  if (finger_) {
+    why = "a finger is still down on '" + fingerPath_ + "'";
+    return false;
+  }
   auto* found = dynamic_cast<eng::Button*>(componentAt(path, "Button", why));
   if (!found) return false;
   if (!found->usable()) {
@@ -64,24 +68,40 @@ bool ScenarioRunner::press(const std::string& path, float seconds, std::string& 
           (found->isActiveAndEnabled() ? "not pressable (interactable off)" : "not shown");
     return false;
   }
-  float x, y;
-  if (!reachablePoint(engine_, *found, x, y, why)) return false;
-  eng::Ref<eng::Button> b(found);
+  if (!reachablePoint(engine_, *found, fingerX_, fingerY_, why)) return false;
+  finger_ = found;
+  fingerPath_ = path;
   // The finger goes down as the window's mouse does: the UI takes it at once, the game sees it
   // in the next frame, held until it lifts.
   eng::Input& in = engine_.pendingInput();
-  in.pointerX = x;
-  in.pointerY = y;
+  in.pointerX = fingerX_;
+  in.pointerY = fingerY_;
   in.pointerDown = true;
-  in.pointerHeld = seconds >= 0;
-  pointer_.press(engine_, x, y);
-  if (seconds >= 0) engine_.runFrames(std::max(1, framesFor(seconds)));
-  bool clicks = b && pointer_.held() == b.get() && b->usable() && eng::selectableAt(eng::layoutUi(engine_), x, y) == b.get();
+  in.pointerHeld = held;
+  pointer_.press(engine_, fingerX_, fingerY_);
+  return true;
+}
+
+bool ScenarioRunner::fingerUp(const std::string& path, std::string& why) {
+  if (fingerPath_.empty() || path != fingerPath_) {
+    why = "no finger is down on '" + path + "'";
+    return false;
+  }
+  eng::Button* b = finger_.get();
+  bool clicks = b && pointer_.held() == b && b->usable() && eng::selectableAt(eng::layoutUi(engine_), fingerX_, fingerY_) == b;
   engine_.pendingInput().pointerHeld = false;
-  pointer_.release(engine_, x, y);
+  pointer_.release(engine_, fingerX_, fingerY_);
+  finger_.reset();
+  fingerPath_.clear();
   if (clicks) return true;
   why = "button '" + path + "' was hidden, locked or covered before the finger lifted";
   return false;
+}
+
+bool ScenarioRunner::press(const std::string& path, float seconds, std::string& why) {
+  if (!fingerDown(path, seconds >= 0, why)) return false;
+  if (seconds >= 0) engine_.runFrames(std::max(1, framesFor(seconds)));
+  return fingerUp(path, why);
 }
 
 bool ScenarioRunner::steer(const Words& w, std::string& why) {
@@ -126,6 +146,11 @@ bool ScenarioRunner::hold(const Words& w, std::string& why) {
   float seconds;
   if (w.size() != 3 || !parseSeconds(w[2], seconds)) { why = usageOf("hold"); return false; }
   return press(w[1], seconds, why);
+}
+
+bool ScenarioRunner::downOrUp(const Words& w, std::string& why) {
+  if (w.size() != 2) { why = usageOf(w[0]); return false; }
+  return w[0] == "down" ? fingerDown(w[1], true, why) : fingerUp(w[1], why);
 }
 
 bool ScenarioRunner::stick(const Words& w, std::string& why) {

@@ -42,8 +42,9 @@ bool uiUnder(const eng::Engine& engine, float x, float y) {
 
 bool WindowInput::handle(const SDL_Event& e, const View& view) {
   eng::Input& in = engine_.pendingInput();
-  auto pixelX = [&](float fx) { return canvasX(view, fx * view.width); };
-  auto pixelY = [&](float fy) { return canvasY(view, fy * view.height); };
+  // A finger touches where it is: only the mouse is locked (a touch screen has no pointer to lock).
+  auto pixelX = [&](float fx) { return view.canvasX(fx * view.width); };
+  auto pixelY = [&](float fy) { return view.canvasY(fy * view.height); };
   switch (e.type) {
     case SDL_QUIT: return false;
     case SDL_KEYDOWN: keyDown(e.key); break;

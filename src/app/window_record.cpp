@@ -49,6 +49,12 @@ void PlayRecorder::writeOut() {
   out_.flush();
 }
 
+void PlayRecorder::dropButton() {
+  if (!button_) return;
+  lines_.erase(lines_.begin() + static_cast<long>(mark_));
+  button_.reset();
+}
+
 void PlayRecorder::stick(float x, float y) {
   if (x == stickX_ && y == stickY_) return;
   stickX_ = x, stickY_ = y;
@@ -60,7 +66,11 @@ void PlayRecorder::key(const std::string& name) {
   if (name == "escape" || name == "space") emit("key " + name);
 }
 
-void PlayRecorder::focus(bool has) { emit(std::string("focus ") + (has ? "on" : "off")); }
+void PlayRecorder::focus(bool has) {
+  // The window lets go of every finger without a click; so does the button's command.
+  if (!has) dropButton();
+  emit(std::string("focus ") + (has ? "on" : "off"));
+}
 
 void PlayRecorder::fingerDown(eng::InputField* typing, float x, float y, eng::Selectable* held) {
   // A press anywhere but on the input finishes its entry, as UiPointer::press does.
@@ -98,8 +108,10 @@ void PlayRecorder::lifting(eng::Selectable* held, float x, float y) {
   long long down = frame_ - downFrame_;
   bool alone = lines_.size() == mark_ + 1;  // nothing else happened while the finger was down
   if (!clicks) {
-    lines_.erase(lines_.begin() + static_cast<long>(mark_));  // a press that slid off: no click
-  } else if (alone) {
+    dropButton();  // a press that slid off: no click
+    return;
+  }
+  if (alone) {
     // press: down and up between two frames; tap: one frame down; hold: as many as it was.
     lines_[mark_] = down == 0 ? "press " + buttonPath_
                     : down == 1 ? "tap " + buttonPath_
@@ -128,10 +140,7 @@ void PlayRecorder::stepped() {
 
 void PlayRecorder::finish() {
   if (!out_) return;
-  if (button_) {  // the window closed under a finger still down: no click
-    lines_.erase(lines_.begin() + static_cast<long>(mark_));
-    button_.reset();
-  }
+  dropButton();  // the window closed under a finger still down: no click
   emit("# where the play ended");
   if (eng::Scene* s = engine_.activeScene()) emit("expect scene " + s->name());
   auto end = profileOf(engine_.prefs());

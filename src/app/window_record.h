@@ -36,6 +36,7 @@ class PlayRecorder {
   void emit(const std::string& line);
   void flushFrames();
   void writeOut();
+  void dropButton();  // the finger on the button lifted without a click: its line goes
   std::string pathOf(const eng::GameObject& o);
 
   eng::Engine& engine_;

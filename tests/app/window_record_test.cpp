@@ -29,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* kAttack = "Canvas/GameplayScreen/WeaponHud/ThirdPersonControl/AttackButton";
+
 std::string read(const fs::path& file) {
   std::ifstream in(file);
   std::stringstream ss;
@@ -62,7 +64,9 @@ class Recording : public ::testing::Test {
   fs::path file = dir / "play.txt";
   eng::Engine engine{config()};
   app::ScenarioRunner paths{engine};  // for its paths
-  std::deque<std::function<bool()>> steps;
+  using Step = std::function<bool()>;
+  std::deque<Step> steps;
+  std::deque<Step> alongside;  // a second hand, at the same time
   int frame = 0;
 
   static eng::EngineConfig config() {
@@ -90,7 +94,8 @@ class Recording : public ::testing::Test {
     run.beforeFrame = [this](int f) {
       frame = f;
       if (f > 1500) steps.clear();  // a player that is stuck gives up
-      if (!steps.empty() && steps.front()()) steps.pop_front();
+      for (auto* hand : {&alongside, &steps})
+        if (!hand->empty() && hand->front()()) hand->pop_front();
       if (steps.empty()) push(SDL_QUIT);
     };
     engine.loadSceneNow(scene);
@@ -114,10 +119,10 @@ class Recording : public ::testing::Test {
     }
     SDL_PushEvent(&e);
   }
-  static void finger(Uint32 type, float x, float y) {
+  static void finger(Uint32 type, float x, float y, SDL_FingerID id = 1) {
     SDL_Event e{};
     e.type = type;
-    e.tfinger.fingerId = 1;
+    e.tfinger.fingerId = id;
     e.tfinger.x = x / 1280, e.tfinger.y = y / 720;  // the dummy window is the canvas' size
     SDL_PushEvent(&e);
   }
@@ -129,6 +134,11 @@ class Recording : public ::testing::Test {
     e.type = SDL_KEYUP;
     SDL_PushEvent(&e);
   }
+  eng::Selectable* usableAt(const std::string& path) {
+    std::string why;
+    eng::GameObject* o = paths.resolve(path, why);
+    return o ? o->getComponent<eng::Selectable>() : nullptr;
+  }
   // The canvas box of the selectable at `path` while it can be used; false until then.
   bool usable(const std::string& path, eng::UiBox& box) {
     std::string why;
@@ -139,32 +149,33 @@ class Recording : public ::testing::Test {
       if (b.object == o) return box = b, true;
     return false;
   }
-  // Mouse down on the element once it can be used, up `frames` frames later, at `across` of its width.
-  void click(const std::string& path, int frames = 0, float across = 0.5f) {
+  // Mouse down on the element once it can be used, up `frames` frames later, at `across` of its width;
+  // in play a second finger, as the game locks the mouse.
+  Step click(const std::string& path, int frames = 0, float across = 0.5f, bool touch = false) {
     auto down = std::make_shared<int>(-1);
     auto box = std::make_shared<eng::UiBox>();
-    steps.push_back([=, this] {
+    return [=, this] {
       if (*down < 0 && !usable(path, *box)) return false;
       float x = box->x + box->w * across, y = box->y + box->h / 2;
-      if (*down < 0) mouse(SDL_MOUSEBUTTONDOWN, x, y), *down = frame;
+      for (int i = 0; *down < 0 && i < 25 && eng::selectableAt(eng::layoutUi(engine), x, y) != usableAt(path); ++i)
+        x = box->x + box->w * (i % 5 + 0.5f) / 5, y = box->y + box->h * (i / 5 + 0.5f) / 5;  // a part not covered
+      auto press = [&](Uint32 type) { touch ? finger(type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN : SDL_FINGERUP, x, y, 2) : mouse(type, x, y); };
+      if (*down < 0) press(SDL_MOUSEBUTTONDOWN), *down = frame;
       if (frame - *down < frames) return false;
-      mouse(SDL_MOUSEBUTTONUP, x, y);
+      press(SDL_MOUSEBUTTONUP);
       return true;
-    });
+    };
   }
-  void wait(int frames) {
+  static Step wait(int frames) {
     auto left = std::make_shared<int>(frames);
-    steps.push_back([left] { return (*left)-- <= 0; });
-  }
-  void then(std::function<void()> act) {
-    steps.push_back([act] { return act(), true; });
+    return [left] { return (*left)-- <= 0; };
   }
   // A finger on the on-screen stick, pushed toward each point in turn until the warrior is within
   // `metres` of it on the ground; then it lifts.
-  void walk(const std::vector<std::pair<std::string, float>>& route) {
+  Step walk(const std::vector<std::pair<std::string, float>>& route) {
     auto leg = std::make_shared<size_t>(0);
     auto down = std::make_shared<bool>(false);
-    steps.push_back([=, this] {
+    return [=, this] {
       app::Stick stick;
       eng::GameObject* player = kits::findPlayer(engine);
       auto* cc = player ? player->getComponent<kits::CharacterController>() : nullptr;
@@ -183,31 +194,52 @@ class Recording : public ::testing::Test {
       finger(*down ? SDL_FINGERMOTION : SDL_FINGERDOWN, stick.x + s.x * stick.radius, stick.y - s.z * stick.radius);
       *down = true;
       return false;
-    });
+    };
+  }
+  float health(const std::string& path) {
+    std::string why;
+    eng::GameObject* o = paths.resolve(path, why);
+    eng::Component* h = o ? o->componentOfType("Health") : nullptr;
+    return h ? std::stof(h->typeInfo()->field("health")->show(h)) : 0;
+  }
+  // The attack button tapped every 0.6 s until the enemy at `path` has no health left.
+  Step strike(const std::string& path) {
+    auto next = std::make_shared<int>(0);
+    auto tap = std::make_shared<Step>();
+    return [=, this] {
+      if (*tap && !(*tap)()) return false;
+      tap->operator=(nullptr);
+      if (health(path) <= 0) return true;
+      if (--*next > 0) return false;
+      *next = 18;
+      *tap = click(kAttack, 1, 0.5f, true);
+      return false;
+    };
   }
 };
 
 TEST_F(Recording, AMenuPlayReplaysToTheSameProfileAndEvents) {
   // A new player: the name typed and saved; the settings: music off, sensitivity dragged, the close
   // button held a few frames; then into the first level, which the analytics hear of.
-  click("Canvas/NamePanel/Box/NameInput");
-  then([] {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof e.text.text, "%s", "Ay\"la");
-    SDL_PushEvent(&e);
-    key(SDLK_RETURN);
-  });
-  click("Canvas/NamePanel/Box/OkButton");
-  click("Canvas/MainMenu/SettingsButton");
-  click("Canvas/Settings/MusicToggle");
-  click("Canvas/Settings/Sensitivity", 3, 0.8f);
-  click("Canvas/Settings/CloseButton", 4);
-  click("Canvas/MainMenu/PlayButton");
-  click("Canvas/LevelSelection/Page1/Level1");
-  click("Canvas/LevelSelection/PlayButton");
-  steps.push_back([this] { return engine.activeScene()->name() == "StoryOne_Levels"; });
-  wait(10);
+  steps = {click("Canvas/NamePanel/Box/NameInput"),
+           [] {
+             SDL_Event e{};
+             e.type = SDL_TEXTINPUT;
+             std::snprintf(e.text.text, sizeof e.text.text, "%s", "Ay\"la");
+             SDL_PushEvent(&e);
+             key(SDLK_RETURN);
+             return true;
+           },
+           click("Canvas/NamePanel/Box/OkButton"),
+           click("Canvas/MainMenu/SettingsButton"),
+           click("Canvas/Settings/MusicToggle"),
+           click("Canvas/Settings/Sensitivity", 3, 0.8f),
+           click("Canvas/Settings/CloseButton", 4),
+           click("Canvas/MainMenu/PlayButton"),
+           click("Canvas/LevelSelection/Page1/Level1"),
+           click("Canvas/LevelSelection/PlayButton"),
+           [this] { return engine.activeScene()->name() == "StoryOne_Levels"; },
+           wait(10)};
   ASSERT_TRUE(play("Splash")) << "log in " << dir / "window.log";
   EXPECT_TRUE(steps.empty()) << "the player got stuck; log in " << dir / "window.log";
 
@@ -228,25 +260,30 @@ TEST_F(Recording, AMenuPlayReplaysToTheSameProfileAndEvents) {
 }
 
 TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
-  // The first level's walk, on the stick.
+  // The training yard on the stick and the attack button, a swing held down by the other hand on the
+  // way to the first bandit.
   engine.prefs().setInt("Map", 1);
-  engine.prefs().setInt("CurrentLevelOfStoryOne", 0);
-  click("Canvas/ObjectiveScreen/OkButton");
-  wait(3);
-  walk({{"LevelLoader/Level1/NoticeBoard", 1.2f}, {"LevelLoader/Level1/Path/P1", 0.5f},
-        {"LevelLoader/Level1/Path/P2", 0.5f}, {"LevelLoader/Level1/FinishPoint", 1.5f}});
-  steps.push_back([this] {
-    std::string why;
-    eng::GameObject* done = paths.resolve("@GameStateManager.levelCompletedScreen", why);
-    return done && done->activeInHierarchy();
-  });
-  wait(5);
+  engine.prefs().setInt("CurrentLevelOfStoryOne", 1);
+  const std::string one = "LevelLoader/Level2/Swordsman1", two = "LevelLoader/Level2/Swordsman2";
+  steps = {wait(2), click("Canvas/ObjectiveScreen/OkButton"), wait(45), walk({{one, 1.3f}}), strike(one),
+           walk({{two, 1.3f}}), strike(two),
+           [this] {
+             std::string why;
+             eng::GameObject* done = paths.resolve("@GameStateManager.levelCompletedScreen", why);
+             return done && done->activeInHierarchy();
+           },
+           wait(5)};
+  alongside = {wait(60), click(kAttack, 6, 0.5f, true)};
   ASSERT_TRUE(play("StoryOne_Levels")) << "log in " << dir / "window.log";
-  EXPECT_TRUE(steps.empty()) << "the warrior did not win; log in " << dir / "window.log";
+  EXPECT_TRUE(steps.empty() && alongside.empty()) << "the warrior did not win; log in " << dir / "window.log";
 
   std::string text = read(file);
-  EXPECT_NE(text.find("# pref: CurrentLevelOfStoryOne=0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("# pref: CurrentLevelOfStoryOne=1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string("tap ") + kAttack + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nstick "), std::string::npos) << text;
+  // The stick moved while the button was down: no `hold` can say that.
+  EXPECT_NE(text.find(std::string("down ") + kAttack + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string("up ") + kAttack + "\n"), std::string::npos) << text;
   std::ofstream(file, std::ios::app) << "expect active @GameStateManager.levelCompletedScreen true\n";
   EXPECT_EQ(replay(file, dir), 0) << "log in " << dir / "play-replay.log" << "; the play:\n" << text;
 }
