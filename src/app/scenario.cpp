@@ -27,6 +27,7 @@ const std::vector<Command>& builtinCommands() {
       {"up", "up PATH", &R::downOrUp},
       {"stick", "stick X Y [SECONDS], X and Y from -1 to 1", &R::stick},
       {"steer", "steer PATH METRES SECONDS", &R::steer},
+      {"drag", "drag DX DY", &R::drag},
       {"toggle", "toggle PATH on|off", &R::toggle},
       {"slide", "slide PATH VALUE", &R::slide},
       {"type", "type PATH \"TEXT\"", &R::typeText},

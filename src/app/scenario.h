@@ -66,6 +66,7 @@ class ScenarioRunner {
   bool pressOrTap(const Words& w, std::string& why);
   bool hold(const Words& w, std::string& why);
   bool downOrUp(const Words& w, std::string& why);
+  bool drag(const Words& w, std::string& why);
   bool stick(const Words& w, std::string& why);
   bool press(const std::string& path, float seconds, std::string& why);
   // A finger down on the button (kept held for the game, or lifted with it at once), and its lifting: the click.

@@ -153,6 +153,23 @@ bool ScenarioRunner::downOrUp(const Words& w, std::string& why) {
   return w[0] == "down" ? fingerDown(w[1], true, why) : fingerUp(w[1], why);
 }
 
+bool ScenarioRunner::drag(const Words& w, std::string& why) {
+  float dx, dy;
+  if (w.size() != 3 || !parseFloat(w[1], dx) || !parseFloat(w[2], dy) || !std::isfinite(dx) || !std::isfinite(dy)) {
+    why = usageOf("drag");
+    return false;
+  }
+  // A finger already down on a button stays down; otherwise this one lifts after the frame.
+  eng::Input& in = engine_.pendingInput();
+  bool held = in.pointerHeld;
+  in.pointerHeld = true;
+  in.dragX += dx;
+  in.dragY += dy;
+  engine_.runFrames(1, kFrame);
+  engine_.pendingInput().pointerHeld = held;
+  return true;
+}
+
 bool ScenarioRunner::stick(const Words& w, std::string& why) {
   float x, y, seconds = -1;
   bool ok = (w.size() == 3 || (w.size() == 4 && parseSeconds(w[3], seconds))) && parseFloat(w[1], x) &&

@@ -55,10 +55,14 @@ void PlayRecorder::dropButton() {
   button_.reset();
 }
 
-void PlayRecorder::stick(float x, float y) {
-  if (x == stickX_ && y == stickY_) return;
-  stickX_ = x, stickY_ = y;
-  emit("stick " + exactFloat(x) + " " + exactFloat(y));
+void PlayRecorder::beforeStep(const eng::Input& pending) {
+  if (pending.axisX != stickX_ || pending.axisY != stickY_) {
+    stickX_ = pending.axisX, stickY_ = pending.axisY;
+    emit("stick " + exactFloat(stickX_) + " " + exactFloat(stickY_));
+  }
+  // A finger dragged while down turns the view (whatever it is on); a frame that has one is its `drag`.
+  dragX_ = pending.pointerHeld ? pending.dragX : 0;
+  dragY_ = pending.pointerHeld ? pending.dragY : 0;
 }
 
 void PlayRecorder::key(const std::string& name) {
@@ -134,7 +138,8 @@ void PlayRecorder::entryFinished(eng::InputField* field) {
 
 void PlayRecorder::stepped() {
   ++frame_;
-  ++frames_;
+  if (dragX_ != 0 || dragY_ != 0) emit("drag " + exactFloat(dragX_) + " " + exactFloat(dragY_));
+  else ++frames_;
   writeOut();
 }
 

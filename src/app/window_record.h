@@ -19,7 +19,8 @@ class PlayRecorder {
   bool ok() const { return out_.good(); }
 
   // --- what the window tells it, in the order it happens
-  void stick(float x, float y);  // the stick going into the next frame
+  // The stick and the drag of the finger going into the next frame.
+  void beforeStep(const eng::Input& pending);
   void key(const std::string& name);
   void focus(bool has);
   // The UI finger went down at (x, y): it may have finished the entry of the input that had the focus.
@@ -48,6 +49,7 @@ class PlayRecorder {
   int frames_ = 0;  // played since the last line
   long long frame_ = 0;
   float stickX_ = 0, stickY_ = 0;
+  float dragX_ = 0, dragY_ = 0;  // of the coming frame
   // The finger on a button: where its command goes once it lifts and says how long it was down.
   eng::Ref<eng::Selectable> button_;
   std::string buttonPath_;

@@ -105,7 +105,7 @@ int runWindow(eng::Engine& engine, const WindowRun& run) {
         while (open && SDL_PollEvent(&e)) open = inspector.handle(e, view) || input.handle(e, view);
         if (!open) break;
         input.updateAxes(painter.playing(engine));
-        if (recorder) recorder->stick(engine.pendingInput().axisX, engine.pendingInput().axisY);
+        if (recorder) recorder->beforeStep(engine.pendingInput());
 
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = recorder ? kRecordStep : frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last) / static_cast<float>(freq);

@@ -91,6 +91,16 @@ TEST_F(WindowTouch, WithoutTheStickOrOnUiAFingerIsThePointer) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(WindowTouch, WhileTheGameLocksTheMouseAFingerStillPressesWhereItIs) {
+  engine.pointerState().lock = eng::PointerLock::Locked;
+  mouse(SDL_MOUSEBUTTONDOWN, 1100, 620);
+  mouse(SDL_MOUSEBUTTONUP, 1100, 620);
+  EXPECT_EQ(clicks, 0) << "the locked mouse acts at the canvas centre";
+  finger(SDL_FINGERDOWN, 2, 1100, 620);
+  finger(SDL_FINGERUP, 2, 1100, 620);
+  EXPECT_EQ(clicks, 1) << "a touch screen has no pointer to lock";
+}
+
 TEST_F(WindowTouch, LosingTheFocusLetsGoOfTheStick) {
   const app::Stick& s = input.stick();
   input.updateAxes(true);

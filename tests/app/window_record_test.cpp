@@ -196,6 +196,19 @@ class Recording : public ::testing::Test {
       return false;
     };
   }
+  // The mouse held on the world and moved right over three frames: the view turns.
+  Step look(int pixels) {
+    auto n = std::make_shared<int>(0);
+    return [=] {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.xrel = pixels;
+      if (*n == 0) mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+      if (*n > 0 && *n < 4) SDL_PushEvent(&e);
+      if (*n == 4) mouse(SDL_MOUSEBUTTONUP, 640, 360);
+      return ++*n > 4;
+    };
+  }
   float health(const std::string& path) {
     std::string why;
     eng::GameObject* o = paths.resolve(path, why);
@@ -260,8 +273,8 @@ TEST_F(Recording, AMenuPlayReplaysToTheSameProfileAndEvents) {
 }
 
 TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
-  // The training yard on the stick and the attack button, a swing held down by the other hand on the
-  // way to the first bandit.
+  // The training yard on the stick and the attack button; on the way to the first bandit the mouse
+  // turns the view and the other hand holds a swing down.
   engine.prefs().setInt("Map", 1);
   engine.prefs().setInt("CurrentLevelOfStoryOne", 1);
   const std::string one = "LevelLoader/Level2/Swordsman1", two = "LevelLoader/Level2/Swordsman2";
@@ -273,7 +286,7 @@ TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
              return done && done->activeInHierarchy();
            },
            wait(5)};
-  alongside = {wait(60), click(kAttack, 6, 0.5f, true)};
+  alongside = {wait(55), look(25), click(kAttack, 6, 0.5f, true)};
   ASSERT_TRUE(play("StoryOne_Levels")) << "log in " << dir / "window.log";
   EXPECT_TRUE(steps.empty() && alongside.empty()) << "the warrior did not win; log in " << dir / "window.log";
 
@@ -281,6 +294,7 @@ TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
   EXPECT_NE(text.find("# pref: CurrentLevelOfStoryOne=1\n"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("tap ") + kAttack + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nstick "), std::string::npos) << text;
+  EXPECT_NE(text.find("\ndrag 25 0\n"), std::string::npos) << text;
   // The stick moved while the button was down: no `hold` can say that.
   EXPECT_NE(text.find(std::string("down ") + kAttack + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("up ") + kAttack + "\n"), std::string::npos) << text;
