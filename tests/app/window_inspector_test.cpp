@@ -192,7 +192,7 @@ TEST(Inspector, F2PausesTheLoopAndF3StepsItExactlyOneRunnerFrameAtATime) {
     std::vector<SDL_Event> events;
     for (SDL_Keycode k : c.keys) events.push_back(key(k));
     WindowRun run(events);
-    ASSERT_EQ(app::runWindow(f.engine, 4), 0);
+    ASSERT_EQ(app::runWindow(f.engine, {4}), 0);
     EXPECT_EQ(f.engine.time().frameCount - 1, c.frames);
     if (c.frames == 1) {
       EXPECT_NEAR(f.engine.time().time - 1.0 / 30, app::Inspector::kStepSeconds, 1e-6);
@@ -229,7 +229,7 @@ TEST(Inspector, F1DrawsBothPanelsAndKeepsTheirClicksFromTheGame) {
     events.push_back(mouse(SDL_MOUSEBUTTONDOWN, 100, 630));
     events.push_back(mouse(SDL_MOUSEBUTTONUP, 100, 630));
     WindowRun run(events);
-    EXPECT_EQ(app::runWindow(f.engine, 2, png), 0);
+    EXPECT_EQ(app::runWindow(f.engine, {2, png}), 0);
     SDL_Surface* loaded = IMG_Load(png.c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();
     Shot s{open, 0, 0, f.clicks};
@@ -291,7 +291,7 @@ TEST(Inspector, OpensOnTheGamesLevelPausedWithTheWarriorPicked) {
   long long frames = engine.time().frameCount;
   std::string png = (dir / "inspector.png").string();
   WindowRun run(events);
-  ASSERT_EQ(app::runWindow(engine, 3, png), 0);
+  ASSERT_EQ(app::runWindow(engine, {3, png}), 0);
   EXPECT_EQ(engine.time().frameCount, frames) << "paused from the first frame";
   SDL_Surface* loaded = IMG_Load(png.c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
