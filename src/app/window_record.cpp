@@ -47,6 +47,7 @@ void PlayRecorder::writeOut() {
   size_t end = button_ ? mark_ : lines_.size();
   for (; written_ < end; ++written_) out_ << lines_[written_] << '\n';
   out_.flush();
+  if (!button_) lines_.clear(), written_ = 0;  // a long play keeps only what is not final yet
 }
 
 void PlayRecorder::dropButton() {

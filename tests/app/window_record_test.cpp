@@ -68,6 +68,7 @@ class Recording : public ::testing::Test {
   std::deque<Step> steps;
   std::deque<Step> alongside;  // a second hand, at the same time
   int frame = 0;
+  bool gaveUp = false;
 
   static eng::EngineConfig config() {
     eng::EngineConfig c;
@@ -93,7 +94,7 @@ class Recording : public ::testing::Test {
     run.realTime = false;
     run.beforeFrame = [this](int f) {
       frame = f;
-      if (f > 1500) steps.clear();  // a player that is stuck gives up
+      if (f > 1500) gaveUp = true, steps.clear();  // a player that is stuck gives up
       for (auto* hand : {&alongside, &steps})
         if (!hand->empty() && hand->front()()) hand->pop_front();
       if (steps.empty()) push(SDL_QUIT);
@@ -254,7 +255,7 @@ TEST_F(Recording, AMenuPlayReplaysToTheSameProfileAndEvents) {
            [this] { return engine.activeScene()->name() == "StoryOne_Levels"; },
            wait(10)};
   ASSERT_TRUE(play("Splash")) << "log in " << dir / "window.log";
-  EXPECT_TRUE(steps.empty()) << "the player got stuck; log in " << dir / "window.log";
+  EXPECT_FALSE(gaveUp) << "the player got stuck; log in " << dir / "window.log";
 
   std::string text = read(file);
   for (const char* line : {"# scene: Splash\n# seed: 7\n", "type Canvas/NamePanel/Box/NameInput \"Ay\\\"la\"\n",
@@ -288,7 +289,7 @@ TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
            wait(5)};
   alongside = {wait(55), look(25), click(kAttack, 6, 0.5f, true)};
   ASSERT_TRUE(play("StoryOne_Levels")) << "log in " << dir / "window.log";
-  EXPECT_TRUE(steps.empty() && alongside.empty()) << "the warrior did not win; log in " << dir / "window.log";
+  EXPECT_TRUE(!gaveUp && alongside.empty()) << "the warrior did not win; log in " << dir / "window.log";
 
   std::string text = read(file);
   EXPECT_NE(text.find("# pref: CurrentLevelOfStoryOne=1\n"), std::string::npos) << text;
