@@ -159,7 +159,7 @@ class Recording : public ::testing::Test {
       if (*down < 0 && !usable(path, *box)) return false;
       float x = box->x + box->w * across, y = box->y + box->h / 2;
       for (int i = 0; *down < 0 && i < 25 && eng::selectableAt(eng::layoutUi(engine), x, y) != usableAt(path); ++i)
-        x = box->x + box->w * (i % 5 + 0.5f) / 5, y = box->y + box->h * (i / 5 + 0.5f) / 5;  // a part not covered
+        x = box->x + box->w * (i % 5 + 0.5f) / 5, y = box->y + box->h * (i / 5 + 0.5f) / 5;  // a point nothing covers
       auto press = [&](Uint32 type) { touch ? finger(type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN : SDL_FINGERUP, x, y, 2) : mouse(type, x, y); };
       if (*down < 0) press(SDL_MOUSEBUTTONDOWN), *down = frame;
       if (frame - *down < frames) return false;
