@@ -98,7 +98,7 @@ std::vector<DetailRow> Inspector::details() const {
   if (!o) return rows;
   auto add = [&](std::string text, bool heading = false, bool dim = false) { rows.push_back({std::move(text), heading, dim}); };
   add(o->path(), true);
-  add("tag: " + o->tag);
+  add("tag: " + o->tag());
   add("active: " + onOff(o->activeSelf()) + ", in hierarchy: " + onOff(o->activeInHierarchy()));
   using Vec = eng::FieldCodec<eng::Vec3>;
   add("position: " + Vec::show(o->transform.localPosition) + "  world: " + Vec::show(o->worldPosition()));

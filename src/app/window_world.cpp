@@ -130,7 +130,7 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
     if (out.art && out.art->healthBar) out.health = r->health;
     return out.art != nullptr;
   }
-  auto byTag = catalogue_.byTag.find(o.tag);
+  auto byTag = catalogue_.byTag.find(o.tag());
   if (byTag != catalogue_.byTag.end()) out.art = catalogue_.model(byTag->second);
   if (out.art) return true;
   // Solid and trigger volumes still show where they are, so that nothing in play is invisible;

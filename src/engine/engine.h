@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets.h"
@@ -121,7 +122,11 @@ class Engine {
     return found;
   }
   Component* findFirstByType(const std::string& typeName) const;
+  // Active objects with this tag, in scene order.
   std::vector<GameObject*> findWithTag(const std::string& tag) const;
+  // The same list, kept by the engine and rebuilt only after the hierarchy or a tag changed: good
+  // until the next such change, so read it before changing anything.
+  const std::vector<GameObject*>& tagged(const std::string& tag) const;
   // "A/B/C" through the loaded scenes (roots first), active or not.
   GameObject* findPath(const std::string& path) const;
 
@@ -157,25 +162,51 @@ class Engine {
   void applySceneChange();
   void runStarts();
   void runFixedSteps(float dt);
-  void runUpdates();
   void runDelayed();
   void runRoutines();
-  void runLateUpdates();
   void endOfFrame();
   void resumeRoutine(RoutineSlot& slot);
 
-  void noteCreated(Behaviour* b) {
-    b->slot_ = behaviours_.size();
-    behaviours_.push_back(b);
+  // Calls `call` on every started, enabled behaviour active in the hierarchy in the hook's list,
+  // in creation order; behaviours that join the list meanwhile wait for the next pass.
+  template <class F>
+  void runPass(Hook hook, F&& call) {
+    std::vector<Behaviour*>& list = hooks_[static_cast<unsigned>(hook)];
+    ++passDepth_;
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = list[i];
+      if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_) call(*b);
+    }
+    --passDepth_;
   }
-  void forget(Behaviour* b);
+  void noteCreated(Behaviour* b);  // joins the start list and the lists of the hooks it overrides
+  void forget(Behaviour* b);       // leaves every list (a null slot until the lists are compacted)
+  void compactHookLists();
   void killObject(GameObject* obj);  // hooks, then removal from its parent or scene
   void unloadScenes();
   Scene& installScene(const std::string& name, int buildIndex, std::vector<std::unique_ptr<GameObject>> roots);
   std::vector<std::unique_ptr<GameObject>> buildSceneObjects(const std::string& name);
+  // Puts a new object under `parent` or among the active scene's roots, placed at `position`
+  // (world) when given, and runs its hooks when it joined a live hierarchy.
+  GameObject* adopt(std::unique_ptr<GameObject> obj, GameObject* parent, const Vec3* position = nullptr);
   bool visitActive(const std::function<bool(GameObject&)>& fn) const;
   void beginAsync(const std::shared_ptr<AsyncLoad>& op);
   void sceneLoadFailed(const std::string& why);
+
+  // The tag index: every object by its tag, unordered, and per tag the last list a look-up built.
+  struct TagEntry {
+    std::vector<GameObject*> members;
+    std::vector<GameObject*> found;
+    unsigned long long foundAt = 0;  // the hierarchy change `found` was built after; 0: never
+  };
+  void indexTag(GameObject* o);
+  void unindexTag(GameObject* o);
+  // Anything that can change what a look-up by tag finds or its order: activation, parents,
+  // scenes, destruction, tags.
+  void hierarchyChanged() { ++hierarchyVersion_; }
+  bool findable(const GameObject& o) const;
+  void sortInSceneOrder(std::vector<GameObject*>& objects) const;
 
   static std::vector<Engine*> live_;  // every engine alive, the newest last
 
@@ -191,6 +222,9 @@ class Engine {
   Assets assets_;
   std::unique_ptr<AudioRecord> audio_;
   std::unique_ptr<PrefsStore> prefs_;
+  // Declared before anything that owns objects, so that it outlives them all.
+  mutable std::unordered_map<std::string, TagEntry> tags_;
+  unsigned long long hierarchyVersion_ = 1;
 
   std::vector<std::string> buildList_;
   std::vector<std::function<void(const std::string&)>> loadFailedListeners_;
@@ -201,9 +235,14 @@ class Engine {
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
   std::map<AsyncLoad*, std::vector<std::unique_ptr<GameObject>>> asyncStaged_;
 
-  std::vector<Behaviour*> behaviours_;  // creation order; null slots are compacted at frame end
-  bool behavioursDirty_ = false;
+  // Per hook, the created behaviours whose type overrides it, in creation order (the start list:
+  // those not started yet; the fixed-step list: colliders too). Null slots are compacted when no
+  // pass is walking a list.
+  std::vector<Behaviour*> hooks_[kHookKinds];
+  bool hooksDirty_ = false;
+  int passDepth_ = 0;
   std::vector<Delayed> delayed_;
+  std::vector<Delayed> dueCalls_;
   std::vector<RoutineSlot> routines_;
   std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
   std::vector<Ref<GameObject>> dueDestroys_;

@@ -304,6 +304,7 @@ TypeBuilder<T> TypeRegistry::add(const std::string& name) {
   TypeInfo& info = insert(name, std::type_index(typeid(T)));
   if constexpr (std::is_base_of_v<Component, T>) {
     info.isComponent = true;
+    if constexpr (std::is_base_of_v<Behaviour, T>) info.hooks = hookMaskOf<T>();
     if constexpr (std::is_default_constructible_v<T>) info.makeComponent = [] { return std::make_unique<T>(); };
   } else {
     info.makeData = [] { return std::make_shared<T>(); };

@@ -26,9 +26,22 @@ bool Behaviour::isInvoking(const std::string& method) const { return engine().is
 void Behaviour::startRoutine(Routine r) { engine().startRoutine(this, std::move(r)); }
 void Behaviour::stopAllRoutines() { engine().stopRoutines(this); }
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {}
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+  engine_->indexTag(this);
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  engine_->unindexTag(this);
+  engine_->hierarchyChanged();
+}
+
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  engine_->unindexTag(this);
+  tag_ = std::move(t);
+  engine_->indexTag(this);
+  engine_->hierarchyChanged();
+}
 
 Scene* GameObject::scene() const {
   const GameObject* o = this;
@@ -44,18 +57,45 @@ GameObject* GameObject::child(const std::string& childName) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refreshActive() {
+  bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the children's states follow from this one
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->refreshActive();
 }
 
 void GameObject::setActive(bool on) {
   if (active_ == on) return;
-  bool was = live_ && activeInHierarchy();
+  bool was = live_ && activeInHierarchy_;
   active_ = on;
-  bool now = live_ && activeInHierarchy();
+  refreshActive();
+  engine_->hierarchyChanged();
+  bool now = live_ && activeInHierarchy_;
   if (was != now) propagateActivation(now);
+}
+
+GameObject* GameObject::link(std::unique_ptr<GameObject> obj, GameObject* parent, Scene* scene) {
+  GameObject* raw = obj.get();
+  raw->parent_ = parent;
+  raw->scene_ = parent ? nullptr : scene;
+  if (parent) parent->children_.push_back(std::move(obj));
+  else scene->roots_.push_back(std::move(obj));
+  raw->refreshActive();
+  raw->engine_->hierarchyChanged();
+  return raw;
+}
+
+std::unique_ptr<GameObject> GameObject::unlink() {
+  std::vector<std::unique_ptr<GameObject>>* list = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+  if (!list) return nullptr;
+  for (auto it = list->begin(); it != list->end(); ++it)
+    if (it->get() == this) {
+      std::unique_ptr<GameObject> self = std::move(*it);
+      list->erase(it);
+      engine_->hierarchyChanged();
+      return self;
+    }
+  return nullptr;
 }
 
 // Runs the hooks of this object and of its children that follow it into or out of the hierarchy.
@@ -94,13 +134,14 @@ void GameObject::runActivationHooks() {
   if (activeInHierarchy()) propagateActivation(true);
 }
 
-Component* GameObject::attach(std::unique_ptr<Component> c) {
+Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = engine_->types().find(std::type_index(typeid(*raw)));
   raw->id_ = ++engine_->seq_;
   components_.push_back(std::move(c));
   auto* b = dynamic_cast<Behaviour*>(raw);
+  if (b) b->hooks_ = hooks;
   if (b && live_ && activeInHierarchy()) {
     b->created_ = true;
     engine_->noteCreated(b);
@@ -130,25 +171,13 @@ void GameObject::setParentKeepingWorld(GameObject* newParent) {
 
 void GameObject::setParent(GameObject* newParent) {
   if (newParent == parent_) return;
-  std::unique_ptr<GameObject> self;
-  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-    for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->get() == this) { self = std::move(*it); list.erase(it); return; }
-  };
   Scene* sc = scene();
-  if (parent_) take(parent_->children_);
-  else if (sc) take(sc->roots_);
+  if (!newParent && !sc) return;  // a root needs a scene to sit in
+  bool was = live_ && activeInHierarchy_;
+  std::unique_ptr<GameObject> self = unlink();
   if (!self) return;
-  bool was = live_ && activeInHierarchy();
-  parent_ = newParent;
-  if (newParent) {
-    scene_ = nullptr;
-    newParent->children_.push_back(std::move(self));
-  } else {
-    scene_ = sc;
-    if (sc) sc->roots_.push_back(std::move(self));
-  }
-  bool now = live_ && activeInHierarchy();
+  link(std::move(self), newParent, sc);
+  bool now = live_ && activeInHierarchy_;
   if (was != now) propagateActivation(now);
 }
 

@@ -1,5 +1,6 @@
 // Scene objects, components and behaviours, and the safe references the game holds to them.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -85,6 +86,14 @@ class Component : public Trackable {
   unsigned long long id_ = 0;  // unique per engine run; colliders key their overlaps by it
 };
 
+// The per-frame hooks the engine keeps a list of behaviours for. A behaviour sits in a hook's
+// list only when its type overrides that hook, so a pass touches only what takes part in it.
+enum class Hook : unsigned { Start, Update, LateUpdate, FixedStep, Gui, Focus };
+constexpr unsigned kHookKinds = 6;
+constexpr unsigned hookBit(Hook h) { return 1u << static_cast<unsigned>(h); }
+// A behaviour whose concrete type is unknown (attached through a base pointer) takes every hook.
+constexpr unsigned kAllHooks = (1u << kHookKinds) - 1;
+
 class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
@@ -134,12 +143,37 @@ class Behaviour : public Component {
     enableRan_ = false;
     onDisable();
   }
-  size_t slot_ = 0;  // index in the engine's creation-order list
+  uint32_t slots_[kHookKinds] = {};  // index in each of the engine's hook lists
+  unsigned hooks_ = kAllHooks;       // which hooks its type overrides
+  Collider* collider_ = nullptr;     // itself, when it is a collider (the fixed step gathers them)
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool enableRan_ = false;
 };
+
+// Whether T's hook `fn` is another than Behaviour's own no-op (a hook T overrides out of reach, as
+// a private member, counts as overridden).
+#define ENG_OVERRIDES(T, fn, Sig)                                                    \
+  ([]<class U>() {                                                                    \
+    if constexpr (requires { &U::fn; }) return !std::is_same_v<decltype(&U::fn), Sig>; \
+    else return true;                                                                 \
+  }.template operator()<T>())
+
+// The hooks a behaviour type overrides, read from the type itself at compile time.
+template <class T>
+constexpr unsigned hookMaskOf() {
+  static_assert(std::is_base_of_v<Behaviour, T>);
+  unsigned m = 0;
+  if (ENG_OVERRIDES(T, onStart, void (Behaviour::*)())) m |= hookBit(Hook::Start);
+  if (ENG_OVERRIDES(T, onUpdate, void (Behaviour::*)())) m |= hookBit(Hook::Update);
+  if (ENG_OVERRIDES(T, onLateUpdate, void (Behaviour::*)())) m |= hookBit(Hook::LateUpdate);
+  if (ENG_OVERRIDES(T, onFixedStep, void (Behaviour::*)())) m |= hookBit(Hook::FixedStep);
+  if (ENG_OVERRIDES(T, onGui, void (Behaviour::*)(Gui&))) m |= hookBit(Hook::Gui);
+  if (ENG_OVERRIDES(T, onApplicationFocus, void (Behaviour::*)(bool))) m |= hookBit(Hook::Focus);
+  return m;
+}
+#undef ENG_OVERRIDES
 
 class GameObject : public Trackable {
  public:
@@ -147,7 +181,6 @@ class GameObject : public Trackable {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
   Transform transform;
   UiRect rect;
 
@@ -157,9 +190,13 @@ class GameObject : public Trackable {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   GameObject* child(const std::string& childName) const;
   std::string path() const;  // names from the root, joined by "/"
+  const std::string& tag() const { return tag_; }
+  // Through the engine's tag index, so that look-ups by tag see the change at once.
+  void setTag(std::string tag);
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept current by every change of an own switch or of a parent, so reading it is free.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool on);
   bool destroyed() const { return destroyPending_; }
 
@@ -167,10 +204,12 @@ class GameObject : public Trackable {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    attach(std::move(c));
+    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(c), hookMaskOf<T>());
+    else attach(std::move(c));
     return raw;
   }
-  Component* attach(std::unique_ptr<Component> c);
+  // `hooks`: the hooks the component's type overrides, when it is a behaviour.
+  Component* attach(std::unique_ptr<Component> c, unsigned hooks = kAllHooks);
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
@@ -211,6 +250,12 @@ class GameObject : public Trackable {
   friend class Behaviour;
   void propagateActivation(bool nowActive);
   void runActivationHooks();
+  // Recomputes the cached active state of this object and, where it changed, of its children.
+  void refreshActive();
+  // The one way an object joins the hierarchy: under `parent`, or with none among `scene`'s roots.
+  static GameObject* link(std::unique_ptr<GameObject> obj, GameObject* parent, Scene* scene);
+  // Takes the object out of its parent's children or its scene's roots (null when in neither).
+  std::unique_ptr<GameObject> unlink();
 
   // The world transform as last composed, with what it was composed from. Code writes `transform`
   // directly, so instead of a dirty flag each read checks that neither this object's local
@@ -227,11 +272,14 @@ class GameObject : public Trackable {
   const WorldCache& world() const;
 
   Engine* engine_;
+  std::string tag_ = "Untagged";
+  size_t tagSlot_ = 0;  // index in the engine's list of objects with this tag
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool live_ = false;  // hooks run only once the object has joined a scene
   mutable WorldCache world_;

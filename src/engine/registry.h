@@ -71,6 +71,7 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   bool isComponent = false;
   std::function<std::unique_ptr<Component>()> makeComponent;
+  unsigned hooks = kAllHooks;  // for behaviour types: the hooks the type overrides
   std::function<std::shared_ptr<void>()> makeData;
   // Data types may check a whole loaded value; an empty result means it is sound.
   std::function<std::string(const void* obj)> validate;

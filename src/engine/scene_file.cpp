@@ -136,10 +136,10 @@ class SceneBuilder {
           fail(path, "duplicate id " + std::to_string(v.get<long long>()));
       } else if (key == "tag") {
         if (!v.is_string()) fail(path, "'tag' must be a text");
-        obj->tag = v.get<std::string>();
+        obj->setTag(v.get<std::string>());
       } else if (key == "active") {
         if (!v.is_boolean()) fail(path, "'active' must be true or false");
-        obj->active_ = v.get<bool>();
+        obj->setActive(v.get<bool>());  // not live yet: no hook runs
       } else if (key == "transform") {
         transform(*obj, v, path);
       } else if (key == "rect") {
@@ -157,9 +157,7 @@ class SceneBuilder {
       } else if (key == "children") {
         if (!v.is_array()) fail(path, "'children' must be a list");
         for (auto& c : v) {
-          auto child = object(c, path, depth + 1);
-          child->parent_ = obj.get();
-          obj->children_.push_back(std::move(child));
+          GameObject::link(object(c, path, depth + 1), obj.get(), nullptr);
         }
       } else {
         fail(path, "unknown key '" + key + "'");
@@ -222,7 +220,7 @@ class SceneBuilder {
     std::string typeName = c["type"].get<std::string>();
     const TypeInfo* t = engine_.types().find(typeName);
     if (!t || !t->isComponent || !t->makeComponent) fail(path, "unknown component type '" + typeName + "'");
-    Component* comp = o.attach(t->makeComponent());  // the object is not live: no hook runs
+    Component* comp = o.attach(t->makeComponent(), t->hooks);  // the object is not live: no hook runs
     pending_.push_back({comp, t, &c, path + " component '" + typeName + "'"});
   }
 

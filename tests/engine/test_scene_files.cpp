@@ -18,7 +18,7 @@ TEST_F(SceneFiles, EveryKindOfValueIsReadAsWrittenAndBindingsCallWithTheirArgume
   engine.loadSceneNow("Fields");
   eng::GameObject* manager = engine.findPath("Manager");
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->tag, "GameController");
+  EXPECT_EQ(manager->tag(), "GameController");
   EXPECT_EQ(manager->transform.localPosition, (eng::Vec3{1, 2, 3}));
   EXPECT_EQ(manager->transform.localRotation, (eng::Vec3{0, 90, 0}));
   EXPECT_EQ(manager->transform.localScale, (eng::Vec3{2, 2, 2}));

@@ -25,7 +25,7 @@ class Ai : public KitWorld {
 TEST_F(Ai, DetectsInsideItsViewAndDistanceAndNotOutside) {
   kits::CharacterAI* ai = guard();
   eng::GameObject* p = make("Intruder");
-  p->tag = "Player";
+  p->setTag("Player");
   struct { eng::Vec3 at; bool seen; const char* why; } cases[] = {
       {{0, 0, 4.9f}, true, "ahead, inside the maximum distance"},
       {{0, 0, 5.2f}, false, "ahead, beyond the maximum distance"},
@@ -39,7 +39,7 @@ TEST_F(Ai, DetectsInsideItsViewAndDistanceAndNotOutside) {
     p->transform.localPosition = c.at;
     EXPECT_EQ(ai->canDetect(*p), c.seen) << c.why;
   }
-  p->tag = "Untagged";
+  p->setTag("Untagged");
   p->transform.localPosition = {0, 0, 1};
   EXPECT_FALSE(ai->canDetect(*p)) << "only its target tags";
 }
@@ -156,6 +156,38 @@ TEST_F(Ai, ACompanionFollowsItsLeaderAndFightsEnemiesFirst) {
   bandit->getComponent<kits::Health>()->Kill();
   play(8);
   EXPECT_LE(distance(knight->worldPosition(), post->worldPosition()), follow->followDistance + 0.2f);
+}
+
+TEST_F(Ai, ACompanionKeepsItsTaggedLeaderOnlyWhileItLeads) {
+  eng::GameObject* knight = spawn("companion_knight.json");
+  eng::GameObject* first = make("First", {0, 0, 10});
+  eng::GameObject* second = make("Second", {0, 0, -10});
+  second->setTag("Player");
+  auto heading = [&] {  // along z, in the frame after the companion chose (the controller follows then)
+    engine.runFrames(1);
+    float z = knight->worldPosition().z;
+    engine.runFrames(1);
+    return knight->worldPosition().z - z;
+  };
+  EXPECT_LT(heading(), 0) << "the only tagged one";
+  first->setTag("Player");
+  EXPECT_LT(heading(), 0) << "kept while it leads, though another now comes first";
+  // Each way of no longer leading hands over to the next tagged object.
+  struct { const char* why; std::function<void()> leave; std::function<void()> back; } cases[] = {
+      {"untagged", [&] { second->setTag("Untagged"); }, [&] { second->setTag("Player"); }},
+      {"inactive", [&] { second->setActive(false); }, [&] { second->setActive(true); }},
+  };
+  for (auto& c : cases) {
+    c.leave();
+    EXPECT_GT(heading(), 0) << c.why;
+    first->setTag("Untagged");
+    c.back();
+    EXPECT_LT(heading(), 0) << c.why;
+    first->setTag("Player");
+  }
+  engine.destroy(second);
+  engine.runFrames(1);
+  EXPECT_GT(heading(), 0) << "destroyed";
 }
 
 }  // namespace

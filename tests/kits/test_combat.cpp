@@ -23,7 +23,7 @@ class Combat : public KitWorld {
   }
   kits::Health* dummy(eng::Vec3 at, const std::string& tag = "Enemy") {
     eng::GameObject* o = make("Dummy", at);
-    o->tag = tag;
+    o->setTag(tag);
     auto* h = o->addComponent<kits::Health>();
     h->health = h->maxHealth = 1000;
     auto* body = o->addComponent<eng::SphereCollider>();  // as the character templates have it

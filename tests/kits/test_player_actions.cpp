@@ -46,6 +46,21 @@ TEST_F(Relay, ButtonsDriveTheSpawnedPlayerMountedOrNot) {
   EXPECT_FALSE(player->getComponent<kits::HorseRider>()->mounted());
 }
 
+TEST_F(Relay, ThePlayerFoundIsKeptWhileItIsThePlayer) {
+  eng::GameObject* first = spawn("warrior_on_foot.json");
+  eng::GameObject* second = spawn("warrior_on_foot.json", {5, 0, 0});
+  engine.runFrames(1);
+  EXPECT_EQ(relay->player(), first);
+  first->setActive(false);
+  EXPECT_EQ(relay->player(), second) << "gone inactive";
+  first->setActive(true);
+  EXPECT_EQ(relay->player(), second) << "kept though the first is back";
+  second->getComponent<kits::CharacterController>()->playerControlled = false;
+  EXPECT_EQ(relay->player(), first) << "no longer player-controlled";
+  engine.destroy(first);
+  EXPECT_EQ(relay->player(), nullptr) << "on its way out";
+}
+
 TEST_F(Relay, ThePlayersDeathReachesTheScenesBindingsOnce) {
   eng::GameObject* player = spawn("warrior_on_foot.json");
   engine.runFrames(1);

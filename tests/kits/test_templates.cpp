@@ -20,7 +20,7 @@ TEST_F(Templates, WarriorsArePlayersWithTheWeaponsAtTheirListPositions) {
     SCOPED_TRACE(name);
     eng::GameObject* w = spawn(name);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->tag, "Player");
+    EXPECT_EQ(w->tag(), "Player");
     ASSERT_NE(w->getComponent<kits::CharacterController>(), nullptr);
     EXPECT_TRUE(w->getComponent<kits::CharacterController>()->playerControlled);
     EXPECT_NE(w->getComponent<kits::Health>(), nullptr);
@@ -84,7 +84,7 @@ TEST_F(Templates, EnemiesAndCompanionsAreArmedFighters) {
     eng::GameObject* o = spawn(c.name);
     ASSERT_NE(o, nullptr);
     engine.runFrames(1);  // the start step equips the weapon
-    EXPECT_EQ(o->tag, c.tag);
+    EXPECT_EQ(o->tag(), c.tag);
     EXPECT_NE(o->getComponent<kits::Health>(), nullptr);
     EXPECT_NE(o->getComponent<kits::CharacterAI>(), nullptr);
     EXPECT_EQ(o->getComponent<kits::CompanionAI>() != nullptr, c.companion);

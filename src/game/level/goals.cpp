@@ -25,7 +25,7 @@ void disableBox(eng::GameObject* o) {
 }
 }  // namespace
 
-bool isPlayer(const eng::Collider& other) { return other.gameObject()->tag == "Player"; }
+bool isPlayer(const eng::Collider& other) { return other.gameObject()->tag() == "Player"; }
 
 void LevelTask::OpenGate() { kits::Tweens::PlayById(engine(), "OpenDoor"); }
 
@@ -61,7 +61,7 @@ void LevelFlag::onTriggerEnter(eng::Collider& other) {
   taken_ = true;
   if (level == 17) {
     showLooks(false, false);
-    gameObject()->tag = "Untagged";
+    gameObject()->setTag("Untagged");
   } else {
     showLooks(true, false);
   }

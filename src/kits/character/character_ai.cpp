@@ -33,7 +33,7 @@ void moveAlong(eng::Component& self, const eng::Vec3& dir) {
 }  // namespace
 
 bool CharacterAI::canDetect(const eng::GameObject& other) const {
-  if (!hasTag(targetTags, other.tag) || dead(other)) return false;
+  if (!hasTag(targetTags, other.tag()) || dead(other)) return false;
   // Walls and gates hide what stands behind them.
   return reaches(*gameObject(), other, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView}) &&
          clearLine(*gameObject(), other);
@@ -45,14 +45,14 @@ eng::GameObject* CharacterAI::detect() {
   if (auto* h = getComponent<Health>()) {
     eng::GameObject* by = h->lastAttacker.get();
     h->lastAttacker.reset();
-    if (by && by->activeInHierarchy() && hasTag(targetTags, by->tag) && !dead(*by) &&
+    if (by && by->activeInHierarchy() && hasTag(targetTags, by->tag()) && !dead(*by) &&
         distance(by->worldPosition(), self->worldPosition()) <= distanceToLostTarget)
       return by;
   }
   eng::GameObject* best = nullptr;
   float bestDist = 0;
   for (const std::string& tag : targetTags)
-    for (eng::GameObject* o : engine().findWithTag(tag)) {
+    for (eng::GameObject* o : engine().tagged(tag)) {
       if (o == self || !o->activeInHierarchy() || !canDetect(*o)) continue;
       float d = distance(o->worldPosition(), self->worldPosition());
       if (!best || d < bestDist) {
@@ -73,7 +73,7 @@ void CharacterAI::onUpdate() {
     return;
   }
   eng::GameObject* t = target_.get();
-  if (t && (dead(*t) || !t->activeInHierarchy() || !hasTag(targetTags, t->tag) ||
+  if (t && (dead(*t) || !t->activeInHierarchy() || !hasTag(targetTags, t->tag()) ||
             distance(t->worldPosition(), self->worldPosition()) > distanceToLostTarget)) {
     engine().log().info(self->path() + " lost its target");
     target_.reset();
@@ -107,16 +107,21 @@ void CompanionAI::onUpdate() {
   // Fighting comes first; the companion's own AI steers then.
   if (auto* ai = getComponent<CharacterAI>(); ai && ai->isActiveAndEnabled() && ai->currentTarget()) return;
   eng::GameObject* leader = followTarget.get();
-  if (!leader) {
-    auto tagged = engine().findWithTag(followTag);
-    leader = tagged.empty() ? nullptr : tagged.front();
-  }
+  if (!leader) leader = taggedLeader();
   if (!leader || leader == self) {
     moveAlong(*this, {});
     return;
   }
   eng::Vec3 d = flat(leader->worldPosition() - self->worldPosition());
   moveAlong(*this, d.length() > followDistance ? d.normalized() : eng::Vec3{});
+}
+
+eng::GameObject* CompanionAI::taggedLeader() {
+  eng::GameObject* kept = taggedLeader_.get();
+  if (kept && kept->activeInHierarchy() && !kept->destroyed() && kept->tag() == followTag) return kept;
+  const auto& tagged = engine().tagged(followTag);
+  taggedLeader_ = tagged.empty() ? nullptr : tagged.front();
+  return taggedLeader_.get();
 }
 
 }  // namespace kits

@@ -37,6 +37,11 @@ class CompanionAI : public eng::Behaviour {
 
   void SetFollowTarget(eng::GameObject* t) { followTarget = t; }
   void onUpdate() override;
+
+ private:
+  // The tagged leader found last, kept while it lives, is active and keeps the tag.
+  eng::GameObject* taggedLeader();
+  eng::Ref<eng::GameObject> taggedLeader_;
 };
 
 }  // namespace kits

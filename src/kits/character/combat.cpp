@@ -29,7 +29,7 @@ const ItemData* rangedItem(const ItemManager* items) {
   return nullptr;
 }
 bool livingTarget(const eng::GameObject& o, const std::vector<std::string>& tags) {
-  if (std::find(tags.begin(), tags.end(), o.tag) == tags.end() || !o.activeInHierarchy()) return false;
+  if (std::find(tags.begin(), tags.end(), o.tag()) == tags.end() || !o.activeInHierarchy()) return false;
   auto* h = o.getComponent<Health>();
   return !h || !h->isDead();
 }

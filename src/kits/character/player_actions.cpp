@@ -30,6 +30,20 @@ eng::GameObject* findPlayer(const eng::Engine& engine) {
   return nullptr;
 }
 
+// What findPlayer asks of an object, short of being the first in scene order.
+static bool stillPlayer(const eng::GameObject& o) {
+  for (const eng::GameObject* p = &o; p; p = p->parent())
+    if (p->destroyed()) return false;
+  auto* cc = o.getComponent<CharacterController>();
+  return o.activeInHierarchy() && cc && cc->playerControlled;
+}
+
+eng::GameObject* PlayerActions::player() const {
+  if (eng::GameObject* kept = player_.get(); kept && stillPlayer(*kept)) return kept;
+  player_ = findPlayer(engine());
+  return player_.get();
+}
+
 eng::GameObject* PlayerActions::playerFor(const char* action) {
   eng::GameObject* p = player();
   if (!p) engine().log().info(std::string("PlayerActions.") + action + ": no player in the scene");

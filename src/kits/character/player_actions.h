@@ -25,12 +25,14 @@ class PlayerActions : public eng::Behaviour {
   void Mount();
   void Dismount();
 
-  eng::GameObject* player() const { return findPlayer(engine()); }
+  // The player found last while it is still the player; else the scene is searched again.
+  eng::GameObject* player() const;
 
  private:
   eng::GameObject* playerFor(const char* action);
   void hookDeath();
   eng::Ref<Health> hooked_;
+  mutable eng::Ref<eng::GameObject> player_;
 };
 
 }  // namespace kits

@@ -48,7 +48,7 @@ eng::GameObject* nearestTarget(eng::GameObject& self, const TargetQuery& q) {
   eng::GameObject* best = nullptr;
   float bestDist = 0;
   for (const std::string& tag : q.tags)
-    for (eng::GameObject* o : self.engine().findWithTag(tag)) {
+    for (eng::GameObject* o : self.engine().tagged(tag)) {
       if (o == &self || !o->activeInHierarchy()) continue;
       if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;
       if (!reaches(self, *o, q)) continue;

@@ -13,7 +13,7 @@ class GoalTest : public LevelTest {
   void play(int storyOneIndex) {
     playFirstAs(storyOneIndex);
     hero_ = engine_->createObject("hero");
-    hero_->tag = "Player";
+    hero_->setTag("Player");
     hero_->transform.localPosition = {0, 0, -50};
     hero_->addComponent<eng::SphereCollider>()->radius = 0.5f;
   }

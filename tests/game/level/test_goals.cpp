@@ -14,7 +14,7 @@ class FlagTest : public GoalTest {
  protected:
   game::LevelFlag* flag(int n) {
     auto* f = trigger<game::LevelFlag>("Flag" + std::to_string(n), static_cast<float>(n * 10));
-    f->gameObject()->tag = "Flag";
+    f->gameObject()->setTag("Flag");
     engine_->createObject("Look0", f->gameObject());
     engine_->createObject("Look1", f->gameObject());
     f->audioSource = f->gameObject()->addComponent<eng::AudioSource>();
@@ -41,7 +41,7 @@ TEST_F(FlagTest, Level17CompletesWithTheLastFlagOrTheLastEnemy) {
     for (auto* f : flags) touch(f);
     EXPECT_EQ(heard("click"), 3);
     for (auto* f : flags) {
-      EXPECT_EQ(f->tag, "Untagged");
+      EXPECT_EQ(f->tag(), "Untagged");
       EXPECT_EQ(looks(f), (std::vector<bool>{false, false}));
       EXPECT_EQ(f->getComponent<game::LevelFlag>(), nullptr) << "taken once";
     }
@@ -73,7 +73,7 @@ TEST_F(FlagTest, Level19CompletesOnlyWithElevenFlagsAndNoEnemy) {
     EXPECT_EQ(looks(flags[4]), (std::vector<bool>{false, true}));
     touch(flags[4]);
     EXPECT_EQ(looks(flags[4]), (std::vector<bool>{true, false}));
-    EXPECT_EQ(flags[4]->tag, "Flag") << "a taken flag keeps its tag in level 19";
+    EXPECT_EQ(flags[4]->tag(), "Flag") << "a taken flag keeps its tag in level 19";
     EXPECT_EQ(flags[4]->getComponent<game::LevelFlag>(), nullptr);
     EXPECT_EQ(pending("LevelCompleted"), c.completes);
   }
@@ -86,7 +86,7 @@ TEST_F(FlagTest, AFlagElsewhereOnlySoundsOnEveryTouch) {
   touch(f);
   touch(f);
   EXPECT_EQ(heard("click"), 2);
-  EXPECT_EQ(f->tag, "Flag");
+  EXPECT_EQ(f->tag(), "Flag");
   EXPECT_EQ(looks(f), (std::vector<bool>{true, true}));
   EXPECT_NE(f->getComponent<game::LevelFlag>(), nullptr);
   EXPECT_FALSE(pending("LevelCompleted"));

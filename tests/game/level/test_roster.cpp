@@ -23,7 +23,7 @@ class RosterTest : public LevelTest {
     return e;
   }
   void flags(int n) {
-    for (int i = 0; i < n; ++i) engine_->createObject("Flag" + std::to_string(i))->tag = "Flag";
+    for (int i = 0; i < n; ++i) engine_->createObject("Flag" + std::to_string(i))->setTag("Flag");
   }
   bool completionPending() { return engine_->isInvoking(&gsm(), "LevelCompleted"); }
   eng::GameObject* task_ = nullptr;
@@ -116,7 +116,7 @@ TEST_F(RosterTest, FinalTaskCompletesAfterItsChestSoundOnce) {
   ASSERT_TRUE(task_->activeSelf());
 
   auto* player = engine_->createObject("hero");
-  player->tag = "Player";
+  player->setTag("Player");
   player->addComponent<eng::SphereCollider>()->radius = 0.5f;
   frames(2);
   EXPECT_EQ(heard("chest"), 1);

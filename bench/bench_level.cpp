@@ -1,0 +1,83 @@
+// Logic per frame of the shipped level scene, headless, in a mounted level with horses (index 8)
+// and in the busiest kill level (index 19): the level is loaded, played past its start, and the
+// frames of the next ten seconds of play are timed; then it is loaded again, outside the timing.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/prefs_store.h"
+#include "engine/ui.h"
+#include "game/register.h"
+#include "kits/register.h"
+#include "sdk/register.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr int kTimedFrames = 300;  // ten seconds of play per load
+
+struct TempDir {
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "level-bench-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+// A fresh engine in the level, past the objective screen and the first second of play.
+std::unique_ptr<eng::Engine> playLevel(const fs::path& dir, int level) {
+  auto engine = std::make_unique<eng::Engine>();
+  engine->setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine->log()));
+  kits::registerKitTypes(engine->types());
+  sdk::registerSdkTypes(engine->types());
+  game::registerGameTypes(engine->types());
+  engine->setBuildList({"Splash", "Menus", "StoryOne_Levels"});
+  engine->prefs().setInt("Map", 1);
+  engine->prefs().setInt("CurrentLevelOfStoryOne", level);
+  engine->loadSceneNow("StoryOne_Levels");
+  engine->runFrames(2, kFrame);
+  if (auto* ok = engine->findPath("Canvas/ObjectiveScreen/OkButton"))
+    if (auto* b = ok->getComponent<eng::Button>()) b->click();
+  engine->runFrames(30, kFrame);
+  return engine;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  TempDir dir;
+  const int level = static_cast<int>(state.range(0));
+  std::unique_ptr<eng::Engine> engine = playLevel(dir.path, level);
+  if (!engine->findPath("LevelLoader")) {
+    state.SkipWithError("the level scene did not load");
+    return;
+  }
+  int played = 0;
+  for (auto _ : state) {
+    if (played == kTimedFrames) {
+      state.PauseTiming();
+      engine.reset();
+      engine = playLevel(dir.path, level);
+      played = 0;
+      state.ResumeTiming();
+    }
+    engine->step(kFrame);
+    ++played;
+  }
+  // Real time a frame stands for over the time it took: how much faster than real time it plays.
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelFrame)->Arg(8)->Arg(19)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
