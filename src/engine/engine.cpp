@@ -133,7 +133,6 @@ void Engine::runFixedSteps(float dt) {
 }
 
 void Engine::noteCreated(Behaviour* b) {
-  b->collider_ = b->asCollider();
   for (unsigned h = 0; h < kHookKinds; ++h) {
     bool joins = h == static_cast<unsigned>(Hook::Start) || (b->hooks_ & (1u << h)) ||
                  (h == static_cast<unsigned>(Hook::FixedStep) && b->collider_);

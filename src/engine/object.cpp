@@ -141,7 +141,10 @@ Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
   raw->id_ = ++engine_->seq_;
   components_.push_back(std::move(c));
   auto* b = dynamic_cast<Behaviour*>(raw);
-  if (b) b->hooks_ = hooks;
+  if (b) {
+    b->hooks_ = hooks;
+    b->collider_ = b->asCollider();
+  }
   if (b && live_ && activeInHierarchy()) {
     b->created_ = true;
     engine_->noteCreated(b);

@@ -76,6 +76,9 @@ class Component : public Trackable {
   template <class T> T* getComponent() const;
   // Active for look-ups: object active in the hierarchy and, for behaviours, enabled.
   virtual bool isActiveAndEnabled() const;
+  // Itself when it is a collider, known from its attachment: cheaper than a cast for the queries
+  // that walk every component.
+  Collider* collider() const { return collider_; }
 
  private:
   friend class GameObject;
@@ -83,6 +86,7 @@ class Component : public Trackable {
   friend class OverlapPass;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  Collider* collider_ = nullptr;
   unsigned long long id_ = 0;  // unique per engine run; colliders key their overlaps by it
 };
 
@@ -117,7 +121,7 @@ class Behaviour : public Component {
   // sent to the background.
   virtual void onApplicationFocus(bool /*hasFocus*/) {}
   virtual void onDestroy() {}
-  // The fixed step asks every behaviour once a step; cheaper than a cast.
+  // Asked once, when the behaviour is attached (see Component::collider).
   virtual Collider* asCollider() { return nullptr; }
 
   // Shorthands for the engine's delayed calls and timed routines owned by this behaviour.
@@ -145,7 +149,6 @@ class Behaviour : public Component {
   }
   uint32_t slots_[kHookKinds] = {};  // index in each of the engine's hook lists
   unsigned hooks_ = kAllHooks;       // which hooks its type overrides
-  Collider* collider_ = nullptr;     // itself, when it is a collider (the fixed step gathers them)
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -17,7 +17,7 @@ template <class Fn>
 void eachColliderUnder(GameObject& o, Fn& fn) {
   if (!o.activeSelf() || o.destroyed()) return;
   for (auto& c : o.components())
-    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled()) fn(*col);
+    if (auto* col = c->collider(); col && col->isActiveAndEnabled()) fn(*col);
   for (auto& ch : o.children()) eachColliderUnder(*ch, fn);
 }
 

@@ -28,7 +28,7 @@ eng::Shape shrunk(eng::Shape s, float by) {
 void solidShapes(eng::GameObject& o, std::vector<eng::Shape>& out) {
   if (!o.activeSelf() || o.destroyed()) return;
   for (auto& c : o.components())
-    if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && !col->isTrigger && col->isActiveAndEnabled())
+    if (auto* col = c->collider(); col && !col->isTrigger && col->isActiveAndEnabled())
       out.push_back(shrunk(col->worldShape(), kSkin));
   for (auto& ch : o.children()) solidShapes(*ch, out);
 }
