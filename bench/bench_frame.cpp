@@ -2,10 +2,29 @@
 // a plain loop of virtual calls over the same number of objects.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/engine.h"
+
+// Every allocation of this program is counted, so that a frame can show it allocates nothing.
+namespace {
+std::atomic<long long> allocations{0};
+}
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// GCC takes the malloc inside the replaced operator new for a mismatch with these frees.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 // Outside the anonymous namespace and not inlined, so that the optimiser cannot see the whole
 // hierarchy and turn the floor's calls into plain increments.
@@ -37,7 +56,10 @@ void BM_Frame(benchmark::State& state) {
   std::vector<Counter*> counters;
   for (int i = 0; i < n; ++i) counters.push_back(engine.createObject("Counter")->addComponent<Counter>());
   engine.step(1.0f / 30.0f);  // starts run once, outside the measurement
+  long long before = allocations.load();
   for (auto _ : state) engine.step(1.0f / 30.0f);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   if (counters.front()->ticks != static_cast<long long>(state.iterations()) + 1)
     state.SkipWithError("per-frame hooks did not run once a frame");
   state.SetItemsProcessed(state.iterations() * n);
