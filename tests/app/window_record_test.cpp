@@ -3,8 +3,6 @@
 // profile, events and screens.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +22,7 @@
 #include "kits/character/player_actions.h"
 #include "kits/character/yaw.h"
 #include "support/fresh_dir.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -43,17 +42,7 @@ int replay(const fs::path& script, const fs::path& dir) {
   std::string stem = script.stem().string();
   std::vector<std::string> args = {WARRIOR_BINARY, "--headless", "--data-dir", (dir / ("replay-" + stem)).string(),
                                    "--script", script.string(), "--log", (dir / (stem + "-replay.log")).string()};
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::runProgram(args);
 }
 
 // The game as main starts it for a window, and a player made of steps: each runs once a frame, before

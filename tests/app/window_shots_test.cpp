@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "support/fresh_dir.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -45,24 +44,13 @@ void shoot(const std::string& name, Picture& out) {
   std::string png = (dir / "shot.png").string(), data = (dir / "data").string(), log = (dir / "game.log").string();
   std::vector<std::string> args = {WARRIOR_BINARY, "--data-dir", data, "--scene", "StoryOne_Levels",
                                    "--script", script, "--screenshot", png, "--log", log};
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The offscreen driver's EGL libraries leak at exit, unloaded before the sanitizer can name
-    // them; our own code's leaks are checked by the headless runs and the dummy-driver smoke runs.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": the run failed; log in " << log;
+  // The offscreen driver's EGL libraries leak at exit, unloaded before the sanitizer can name
+  // them; our own code's leaks are checked by the headless runs and the dummy-driver smoke runs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  int code = test_support::runProgram(args, {{"SDL_VIDEODRIVER", "offscreen"},
+                                             {"SDL_AUDIODRIVER", "dummy"},
+                                             {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
+  ASSERT_EQ(code, 0) << name << ": the run failed; log in " << log;
   SDL_Surface* s = IMG_Load(png.c_str());
   ASSERT_NE(s, nullptr) << IMG_GetError();
   out.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
