@@ -128,7 +128,8 @@ void Engine::runFixedSteps(float dt) {
       if (list[i] == b && b->collider_ && b->enabled_ && b->object_->activeInHierarchy_) overlaps_.add(b->collider_);
     }
     --passDepth_;
-    overlaps_.run();
+    liveColliders();  // the shapes as the hooks left them
+    overlaps_.run(colliders_);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/colliders.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/overlaps.h"
@@ -127,6 +128,9 @@ class Engine {
   // The same list, kept by the engine and rebuilt only after the hierarchy or a tag changed: good
   // until the next such change, so read it before changing anything.
   const std::vector<GameObject*>& tagged(const std::string& tag) const;
+  // The colliders the scene-wide queries see, in scene order, with current world shapes (see
+  // ColliderCache::refresh); good until the next hierarchy change or move.
+  const std::vector<ColliderCache::Entry>& liveColliders() const { return colliders_.refresh(*this, hierarchyVersion_); }
   // "A/B/C" through the loaded scenes (roots first), active or not.
   GameObject* findPath(const std::string& path) const;
 
@@ -144,6 +148,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend class Collider;
   struct Delayed {
     Ref<Behaviour> target;
     std::string method;
@@ -202,8 +207,8 @@ class Engine {
   };
   void indexTag(GameObject* o);
   void unindexTag(GameObject* o);
-  // Anything that can change what a look-up by tag finds or its order: activation, parents,
-  // scenes, destruction, tags.
+  // Anything that can change what a look-up by tag or a collider query finds or its order:
+  // activation, parents, scenes, destruction, tags, colliders attached or gone.
   void hierarchyChanged() { ++hierarchyVersion_; }
   bool findable(const GameObject& o) const;
   void sortInSceneOrder(std::vector<GameObject*>& objects) const;
@@ -225,6 +230,7 @@ class Engine {
   // Declared before anything that owns objects, so that it outlives them all.
   mutable std::unordered_map<std::string, TagEntry> tags_;
   unsigned long long hierarchyVersion_ = 1;
+  mutable ColliderCache colliders_;
 
   std::vector<std::string> buildList_;
   std::vector<std::function<void(const std::string&)>> loadFailedListeners_;

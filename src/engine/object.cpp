@@ -144,6 +144,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
   if (b) {
     b->hooks_ = hooks;
     b->collider_ = b->asCollider();
+    if (b->collider_) engine_->hierarchyChanged();  // the collider queries' list gains it
   }
   if (b && live_ && activeInHierarchy()) {
     b->created_ = true;

@@ -14,19 +14,21 @@ float margin(float center, float extent) { return 1e-5f * (std::fabs(center) + e
 float coord(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 }  // namespace
 
-void OverlapPass::run() {
-  gather();
+void OverlapPass::run(const ColliderCache& shapes) {
+  gather(shapes);
   sweep();
   report();
 }
 
-void OverlapPass::gather() {
+void OverlapPass::gather(const ColliderCache& shapes) {
   bodies_.clear();
   order_.clear();
   loose_.clear();
   float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   for (Collider* c : colliders_) {
-    Body b{c, c->gameObject(), c->id_, c->worldShape(), {}, {}};
+    // Colliders on an object on its way out are still in the step but not in the cache.
+    const Shape* cached = shapes.shapeOf(*c);
+    Body b{c, c->gameObject(), c->id_, cached ? *cached : c->worldShape(), {}, {}};
     for (int i = 0; i < 3; ++i) {
       float center = coord(b.shape.center, i);
       float extent = b.shape.sphere ? b.shape.radius : coord(b.shape.half, i);

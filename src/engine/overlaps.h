@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/colliders.h"
 #include "engine/object.h"
 #include "engine/physics.h"
 
@@ -15,7 +16,8 @@ class OverlapPass {
   void add(Collider* c) { colliders_.push_back(c); }
   // Compares this step's touching pairs with the last step's: enter once when a pair starts
   // touching, exit when it stops. Enters go out in the order of the pairs' ids, then exits.
-  void run();
+  // `shapes` holds this step's shapes of the colliders it has seen.
+  void run(const ColliderCache& shapes);
 
  private:
   using PairKey = std::pair<unsigned long long, unsigned long long>;
@@ -38,7 +40,7 @@ class OverlapPass {
     bool stays = false;           // (last step's pairs) still touching this step
   };
 
-  void gather();
+  void gather(const ColliderCache& shapes);
   void sweep();
   void test(uint32_t a, uint32_t b);
   void report();

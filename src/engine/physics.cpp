@@ -5,27 +5,13 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/colliders.h"
 #include "engine/engine.h"
 
 namespace eng {
 
 namespace {
 float axis(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-
-// Every active, enabled collider under `o`, in scene order.
-template <class Fn>
-void eachColliderUnder(GameObject& o, Fn& fn) {
-  if (!o.activeSelf() || o.destroyed()) return;
-  for (auto& c : o.components())
-    if (auto* col = c->collider(); col && col->isActiveAndEnabled()) fn(*col);
-  for (auto& ch : o.children()) eachColliderUnder(*ch, fn);
-}
-
-template <class Fn>
-void eachCollider(const Engine& engine, Fn fn) {
-  for (Scene* s : engine.scenes())
-    for (auto& r : s->roots()) eachColliderUnder(*r, fn);
-}
 }  // namespace
 
 bool Shape::overlaps(const Shape& o) const {
@@ -69,6 +55,10 @@ std::optional<float> Shape::entry(const Vec3& from, const Vec3& dir, float lengt
   return tMin;
 }
 
+Collider::~Collider() {
+  if (GameObject* o = gameObject()) o->engine().hierarchyChanged();
+}
+
 Vec3 Collider::worldCenter() const {
   GameObject* o = gameObject();
   return o->worldPosition() + o->worldMatrix() * center.scaled(o->worldScale());
@@ -86,9 +76,10 @@ Shape BoxCollider::worldShape() const {
 
 std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers) {
   std::vector<Collider*> out;
-  eachCollider(engine, [&](Collider& c) {
-    if ((triggers == Triggers::Include || !c.isTrigger) && c.worldShape().overlaps(s)) out.push_back(&c);
-  });
+  for (const ColliderCache::Entry& e : engine.liveColliders()) {
+    const Collider& c = *e.collider;
+    if (c.enabled() && (triggers == Triggers::Include || !c.isTrigger) && e.shape.overlaps(s)) out.push_back(e.collider);
+  }
   return out;
 }
 
@@ -98,11 +89,12 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
   float length = d.length();
   Vec3 dir = length > 1e-6f ? d * (1.0f / length) : Vec3{0, 0, 1};
   std::optional<SegmentHit> best;
-  eachCollider(engine, [&](Collider& c) {
-    if ((triggers == Triggers::Ignore && c.isTrigger) || (skip && skip(c))) return;
-    auto t = c.worldShape().entry(from, dir, length);
+  for (const ColliderCache::Entry& e : engine.liveColliders()) {
+    Collider& c = *e.collider;
+    if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger) || (skip && skip(c))) continue;
+    auto t = e.shape.entry(from, dir, length);
     if (t && (!best || *t < best->distance)) best = SegmentHit{&c, *t, from + dir * *t};
-  });
+  }
   return best;
 }
 

@@ -1,6 +1,7 @@
 // Sphere and box colliders; overlaps are found at each fixed step and reported as enter hooks.
 // Queries ask the colliders of the loaded scenes what overlaps a shape or lies along a segment.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,24 +30,34 @@ struct Shape {
 
 class Collider : public Behaviour {
  public:
+  // The engine's cache of collider shapes forgets it.
+  ~Collider() override;
   bool isTrigger = false;
   Vec3 center;
   Collider* asCollider() override { return this; }
   Vec3 worldCenter() const;
   // World-space bounds used for the overlap test.
   virtual Shape worldShape() const = 0;
+  // The fields besides `center` its shape is built from, so that a cached shape can tell it is stale.
+  virtual const float* sizeData(uint32_t& count) const = 0;
+
+ private:
+  friend class ColliderCache;
+  uint32_t cacheSlot_ = 0;  // its entry in the engine's collider cache, when that entry is its own
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   Shape worldShape() const override;
+  const float* sizeData(uint32_t& count) const override { count = 1; return &radius; }
 };
 
 class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
   Shape worldShape() const override;
+  const float* sizeData(uint32_t& count) const override { count = 3; return &size.x; }
 };
 
 // Whether a query sees trigger colliders or only solid ones.

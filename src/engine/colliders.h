@@ -1,0 +1,53 @@
+// The colliders the scene-wide queries and the overlap pass see, with their world shapes kept
+// between uses and recomputed only for what moved.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/physics.h"
+
+namespace eng {
+
+class ColliderCache {
+ public:
+  struct Entry {
+    Collider* collider;
+    uint32_t node;      // the collider's object in `nodes_`
+    Shape shape;        // world shape as of the last refresh
+    Vec3 center;        // the collider's own inputs the shape was built from
+    float size[3];
+    const float* sizeOf;  // where the collider keeps them (radius, or the box's size)
+    uint32_t sizeCount;
+  };
+
+  // Colliders on objects a walk of the loaded scenes reaches (active, not on their way out), in
+  // scene order, each with its current world shape. Whether a collider is enabled or a trigger is
+  // left to the caller: those switches change without a hierarchy change.
+  const std::vector<Entry>& refresh(const Engine& engine, unsigned long long hierarchyVersion);
+  // The shape of a collider the last refresh saw, or null.
+  const Shape* shapeOf(const Collider& c) const {
+    uint32_t i = c.cacheSlot_;
+    return i < entries_.size() && entries_[i].collider == &c ? &entries_[i].shape : nullptr;
+  }
+
+ private:
+  // Objects on the way from a root to a collider, parents before children, with the local
+  // transform the shapes below them were built from. Transforms are written in place, so a
+  // refresh compares them rather than waiting to be told.
+  struct Node {
+    const GameObject* object;
+    int32_t parent;  // -1 at a root
+    Transform seen;
+  };
+  void rebuild(const Engine& engine);
+  bool collect(const GameObject& o, int32_t parent);
+  void revalidate();
+
+  std::vector<Node> nodes_;
+  std::vector<uint8_t> moved_;
+  std::vector<Entry> entries_;
+  unsigned long long builtAt_ = 0;
+};
+
+}  // namespace eng
