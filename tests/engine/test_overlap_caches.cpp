@@ -1,8 +1,10 @@
-// What cached world transforms and the overlap pass's sweep could get wrong: colliders moved
-// between steps directly or through their parents, switched off and on, destroyed while touching,
-// and a crowd checked against every pair.
+// What cached world transforms, cached collider shapes and the overlap pass's sweep could get
+// wrong: colliders moved between steps or between two queries, directly or through their parents,
+// switched off and on, destroyed while touching, and a crowd checked against every pair and against
+// a walk of the scenes for every query.
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -124,6 +126,85 @@ TEST_F(OverlapCaches, AColliderDestroyedWhileTouchingLeavesWithoutAnExit) {
   EXPECT_EQ(frameOverlaps(), exitZone);
 }
 
+// Each case changes one thing between two queries, with no step between them; the second query
+// must see the change. The query is a sphere of 1 m at the origin; Near sits there, Far 5 m away
+// under Arm, Hidden at the origin switched off under Shelf, and Back is an empty object.
+TEST(OverlapCachesQueries, AChangeBetweenTwoQueriesIsSeenByTheSecond) {
+  struct World {
+    eng::GameObject *near, *far, *arm, *hidden, *shelf, *back;
+  };
+  using Change = std::function<void(eng::Engine&, World&)>;
+  struct Case {
+    const char* what;
+    Change change;
+    Strings after;
+  };
+  auto sphereOf = [](eng::GameObject* o) { return o->getComponent<eng::SphereCollider>(); };
+  const Case cases[] = {
+      {"a collider moved", [](auto&, World& w) { w.far->transform.localPosition = {-2, 0, -2.5f}; }, {"Near", "Far"}},
+      {"its parent moved", [](auto&, World& w) { w.arm->transform.localPosition = {-2, 0, 2.5f}; }, {"Near", "Far"}},
+      {"its parent turned", [](auto&, World& w) { w.arm->transform.localRotation = {0, 90, 0}; }, {"Near", "Far"}},
+      {"it was scaled", [](auto&, World& w) { w.far->transform.localScale = {8, 8, 8}; }, {"Near", "Far"}},
+      {"it grew", [&](auto&, World& w) { sphereOf(w.far)->radius = 4.5f; }, {"Near", "Far"}},
+      {"its centre shifted", [&](auto&, World& w) { sphereOf(w.far)->center = {-4.5f, 0, 0}; }, {"Near", "Far"}},
+      {"reparented, keeping its local place", [](auto&, World& w) { w.far->setParent(w.back); }, {"Near", "Far"}},
+      {"reparented keeping where it is, now after Far", [](auto&, World& w) {
+         w.far->transform.localPosition = {-2.5f, 0, -2.5f};
+         w.near->setParentKeepingWorld(w.arm);
+       }, {"Far", "Near"}},
+      {"disabled", [&](auto&, World& w) { sphereOf(w.near)->setEnabled(false); }, {}},
+      {"made a trigger", [&](auto&, World& w) { sphereOf(w.near)->isTrigger = true; }, {}},
+      {"destroyed (it goes at the end of the frame; queries miss it at once)",
+       [](eng::Engine& e, World& w) { e.destroy(w.near); }, {}},
+      {"its object switched on", [](auto&, World& w) { w.hidden->setActive(true); }, {"Hidden", "Near"}},
+      {"its object on while its parent goes off",
+       [](auto&, World& w) { w.shelf->setActive(false); w.hidden->setActive(true); }, {"Near"}},
+      {"a collider attached", [](auto&, World& w) { w.near->addComponent<eng::BoxCollider>(); }, {"Near", "Near"}},
+      {"a new object placed first in the scene order",
+       [](eng::Engine& e, World& w) { e.createObject("First", w.shelf)->addComponent<eng::SphereCollider>(); },
+       {"First", "Near"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Engine e(eng::EngineConfig{probe::fixtureDir(), 7});
+    e.createScene("Test");
+    World w;
+    w.shelf = e.createObject("Shelf");
+    w.hidden = e.createObject("Hidden", w.shelf);
+    w.hidden->addComponent<eng::SphereCollider>();
+    w.hidden->setActive(false);
+    w.near = e.createObject("Near");
+    w.near->addComponent<eng::SphereCollider>();
+    w.arm = e.createObject("Arm");  // a quarter turn of it swings Far from (5, 0, 0) to the origin
+    w.arm->transform.localPosition = {2.5f, 0, 2.5f};
+    w.far = e.createObject("Far", w.arm);
+    w.far->transform.localPosition = {2.5f, 0, -2.5f};
+    w.far->addComponent<eng::SphereCollider>();
+    w.back = e.createObject("Back");
+    w.back->transform.localPosition = {-2.5f, 0, 2.5f};
+    e.step(1.0f / 30.0f);
+
+    auto query = [&] {
+      Strings out;
+      for (eng::Collider* col : eng::overlapShape(e, eng::Shape::ofSphere({}, 1))) out.push_back(col->gameObject()->name);
+      return out;
+    };
+    EXPECT_EQ(query(), Strings{"Near"});
+    c.change(e, w);
+    EXPECT_EQ(query(), c.after);
+  }
+}
+
+TEST_F(OverlapCaches, AComponentDestroyedLeavesTheQueriesAtTheEndOfTheFrame) {
+  eng::GameObject* o = engine.createObject("Rock");
+  auto* c = o->addComponent<eng::SphereCollider>();
+  engine.destroy(c);
+  EXPECT_EQ(eng::overlapShape(engine, eng::Shape::ofSphere({}, 1)).size(), 1u) << "still there in this frame";
+  frame();
+  EXPECT_TRUE(eng::overlapShape(engine, eng::Shape::ofSphere({}, 1)).empty());
+  EXPECT_FALSE(eng::castSegment(engine, {-2, 0, 0}, {2, 0, 0}));
+}
+
 // Every cached world transform against one composed afresh, the way the engine has always
 // defined it: the parent's rotation and scale applied to the local position.
 struct Pose {
@@ -138,9 +219,24 @@ Pose composed(const eng::GameObject& o) {
           up.scale.scaled(o.transform.localScale)};
 }
 
+// The colliders a walk of the loaded scenes meets, in its order: what the queries answered before
+// they kept a cache.
+std::vector<eng::Collider*> walkedColliders(const eng::Engine& engine) {
+  std::vector<eng::Collider*> out;
+  std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    for (auto& c : o.components())
+      if (auto* col = c->collider(); col && col->isActiveAndEnabled()) out.push_back(col);
+    for (auto& ch : o.children()) walk(*ch);
+  };
+  for (eng::Scene* s : engine.scenes())
+    for (auto& r : s->roots()) walk(*r);
+  return out;
+}
+
 // A crowd of spheres and boxes, solid and trigger, some sharing an object, some under moving
 // parents and moved between them, on a grid where faces touch exactly, with one huge sphere and one lost in a NaN; every
-// step's hooks must be those of testing every pair.
+// step's hooks must be those of testing every pair, and every query's answer that of a walk of the scenes.
 TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
   std::mt19937 rng(1234);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -233,6 +329,36 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
       if (!now.count({i, j}) && trigger(i, j)) hooks(i, j, "exit");
     was = now;
     ASSERT_EQ(frameOverlaps(), expected);
+
+    // Queries after the step, and after moves made since, as a hook would make them mid-frame.
+    for (int q = 0; q < 8; ++q) {
+      if (q == 4) objects[pick(static_cast<int>(objects.size()))]->transform.localPosition = {grid(), 0, grid()};
+      eng::Vec3 at{grid(), grid() / 4, grid()};
+      eng::Shape shape = pick(2) ? eng::Shape::ofSphere(at, 0.25f * static_cast<float>(1 + pick(6)))
+                                 : eng::Shape::ofBox(at, {0.5f, 0.25f * static_cast<float>(1 + pick(4)), 1});
+      auto triggers = pick(2) ? eng::Triggers::Include : eng::Triggers::Ignore;
+      std::vector<eng::Collider*> overlapping;
+      std::optional<eng::SegmentHit> first;
+      eng::Vec3 to{grid(), grid() / 4, grid()};
+      eng::Vec3 d = to - at;
+      float length = d.length();
+      eng::Vec3 dir = length > 1e-6f ? d * (1.0f / length) : eng::Vec3{0, 0, 1};
+      const eng::GameObject* skipped = objects[pick(static_cast<int>(objects.size()))];
+      for (eng::Collider* c : walkedColliders(engine)) {
+        if (triggers == eng::Triggers::Ignore && c->isTrigger) continue;
+        if (c->worldShape().overlaps(shape)) overlapping.push_back(c);
+        if (c->gameObject() == skipped) continue;
+        auto t = c->worldShape().entry(at, dir, length);
+        if (t && (!first || *t < first->distance)) first = eng::SegmentHit{c, *t, at + dir * *t};
+      }
+      ASSERT_EQ(eng::overlapShape(engine, shape, triggers), overlapping) << "query " << q;
+      auto hit = eng::castSegment(engine, at, to, triggers, [&](const eng::Collider& c) { return c.gameObject() == skipped; });
+      ASSERT_EQ(hit.has_value(), first.has_value()) << "segment " << q;
+      if (hit) {
+        EXPECT_EQ(hit->collider, first->collider) << "segment " << q;
+        EXPECT_EQ(hit->distance, first->distance) << "segment " << q;
+      }
+    }
   }
 }
 
