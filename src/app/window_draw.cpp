@@ -38,7 +38,7 @@ Painter::~Painter() {
 }
 
 bool Painter::playing(eng::Engine& engine) const {
-  return engine.timeScale() > 0.01f && !engine.findWithTag(catalogue_.followTag).empty();
+  return engine.timeScale() > 0.01f && !engine.tagged(catalogue_.followTag).empty();
 }
 
 void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view, const Stick& stick) {

@@ -73,7 +73,7 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
 }
 
 void WorldPainter::followCamera(eng::Engine& engine) {
-  auto targets = engine.findWithTag(catalogue_.followTag);
+  const auto& targets = engine.tagged(catalogue_.followTag);
   double now = engine.time().unscaledTime;
   float dt = static_cast<float>(std::clamp(now - lastTime_, 0.0, 0.25));
   lastTime_ = now;
