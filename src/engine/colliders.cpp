@@ -2,6 +2,8 @@
 // current by comparing the local transforms they were built from.
 #include "engine/colliders.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -9,8 +11,26 @@
 namespace eng {
 
 namespace {
-bool same(const Transform& a, const Transform& b) { return std::memcmp(&a, &b, sizeof(Transform)) == 0; }
+bool sameSize(const float* kept, const float* now, uint32_t n) {
+  bool same = true;
+  for (uint32_t i = 0; i < n; ++i) same = same && std::bit_cast<uint32_t>(kept[i]) == std::bit_cast<uint32_t>(now[i]);
+  return same;
+}
+float coord(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 }  // namespace
+
+Bounds Bounds::of(const Shape& s) {
+  Bounds b;
+  for (int i = 0; i < 3; ++i) {
+    float center = coord(s.center, i);
+    float extent = s.sphere ? s.radius : coord(s.half, i);
+    // Far above float rounding, far below anything a game can see.
+    float pad = 1e-5f * (std::fabs(center) + extent) + 1e-6f;
+    b.lo[i] = center - extent - pad;
+    b.hi[i] = center + extent + pad;
+  }
+  return b;
+}
 
 const std::vector<ColliderCache::Entry>& ColliderCache::refresh(const Engine& engine, unsigned long long hierarchyVersion) {
   if (builtAt_ != hierarchyVersion) {
@@ -47,6 +67,7 @@ bool ColliderCache::collect(const GameObject& o, int32_t parent) {
     e.center = col->center;
     std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
     e.shape = col->worldShape();
+    e.box = Bounds::of(e.shape);
     any = true;
   }
   for (auto& ch : o.children()) any = collect(*ch, self) || any;
@@ -57,17 +78,18 @@ bool ColliderCache::collect(const GameObject& o, int32_t parent) {
 void ColliderCache::revalidate() {
   for (size_t i = 0; i < nodes_.size(); ++i) {
     Node& n = nodes_[i];
-    bool changed = !same(n.seen, n.object->transform);
+    bool changed = !n.seen.sameBits(n.object->transform);
     if (changed) n.seen = n.object->transform;
     moved_[i] = changed || (n.parent >= 0 && moved_[static_cast<size_t>(n.parent)]);
   }
   for (Entry& e : entries_) {
     const Collider& c = *e.collider;
-    if (!moved_[e.node] && c.center == e.center && std::memcmp(e.size, e.sizeOf, e.sizeCount * sizeof(float)) == 0)
+    if (!moved_[e.node] && c.center == e.center && sameSize(e.size, e.sizeOf, e.sizeCount))
       continue;
     e.center = c.center;
     std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
     e.shape = c.worldShape();
+    e.box = Bounds::of(e.shape);
   }
 }
 

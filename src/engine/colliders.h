@@ -9,12 +9,25 @@
 
 namespace eng {
 
+// The box around a shape, along the world's axes, padded so that a test of boxes never drops a
+// pair the exact test would accept: the exact tests round differently from the boxes' ends.
+struct Bounds {
+  float lo[3], hi[3];
+  static Bounds of(const Shape& s);
+  // Unless apart along an axis: a box with no number in it (a NaN from a broken transform) meets
+  // every box, as the exact tests may still accept its shape.
+  bool meets(const Bounds& o) const {
+    return !(lo[0] > o.hi[0] || o.lo[0] > hi[0] || lo[1] > o.hi[1] || o.lo[1] > hi[1] || lo[2] > o.hi[2] || o.lo[2] > hi[2]);
+  }
+};
+
 class ColliderCache {
  public:
   struct Entry {
     Collider* collider;
     uint32_t node;      // the collider's object in `nodes_`
     Shape shape;        // world shape as of the last refresh
+    Bounds box;         // around `shape`
     Vec3 center;        // the collider's own inputs the shape was built from
     float size[3];
     const float* sizeOf;  // where the collider keeps them (radius, or the box's size)
@@ -25,10 +38,10 @@ class ColliderCache {
   // scene order, each with its current world shape. Whether a collider is enabled or a trigger is
   // left to the caller: those switches change without a hierarchy change.
   const std::vector<Entry>& refresh(const Engine& engine, unsigned long long hierarchyVersion);
-  // The shape of a collider the last refresh saw, or null.
-  const Shape* shapeOf(const Collider& c) const {
+  // The entry of a collider the last refresh saw, or null.
+  const Entry* entryOf(const Collider& c) const {
     uint32_t i = c.cacheSlot_;
-    return i < entries_.size() && entries_[i].collider == &c ? &entries_[i].shape : nullptr;
+    return i < entries_.size() && entries_[i].collider == &c ? &entries_[i] : nullptr;
   }
 
  private:

@@ -1,6 +1,7 @@
 // Scene objects, components and behaviours, and the safe references the game holds to them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -59,6 +60,17 @@ struct Transform {
   Vec3 localPosition;
   Vec3 localRotation;  // Euler degrees
   Vec3 localScale{1, 1, 1};
+  // Bit for bit, so that what was composed from one is exactly what a recomposition would give;
+  // inline, as the caches ask it of every object they hold many times a frame.
+  bool sameBits(const Transform& o) const {
+    static_assert(sizeof(Transform) == 9 * sizeof(float), "Transform is compared as plain floats");
+    uint32_t a[9], b[9];
+    std::memcpy(a, this, sizeof a);
+    std::memcpy(b, &o, sizeof b);
+    uint32_t diff = 0;
+    for (int i = 0; i < 9; ++i) diff |= a[i] ^ b[i];
+    return diff == 0;
+  }
 };
 
 // Where a UI element sits, in reference pixels relative to its parent's rect (1280 x 720 canvas).

@@ -8,68 +8,92 @@
 namespace eng {
 
 namespace {
-// The exact tests round differently from the boxes' ends; a margin far above float rounding keeps
-// the sweep from ever dropping a pair the exact test would accept.
-float margin(float center, float extent) { return 1e-5f * (std::fabs(center) + extent) + 1e-6f; }
 float coord(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 }  // namespace
 
 void OverlapPass::run(const ColliderCache& shapes) {
   gather(shapes);
+  sort();
   sweep();
   report();
 }
 
 void OverlapPass::gather(const ColliderCache& shapes) {
   bodies_.clear();
-  order_.clear();
-  loose_.clear();
+  boxes_.clear();
   float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   for (Collider* c : colliders_) {
     // Colliders on an object on its way out are still in the step but not in the cache.
-    const Shape* cached = shapes.shapeOf(*c);
-    Body b{c, c->gameObject(), c->id_, cached ? *cached : c->worldShape(), {}, {}};
+    const ColliderCache::Entry* cached = shapes.entryOf(*c);
+    const Body& b = bodies_.emplace_back(Body{c, c->gameObject(), c->id_, cached ? cached->shape : c->worldShape()});
+    boxes_.push_back(cached ? cached->box : Bounds::of(b.shape));
     for (int i = 0; i < 3; ++i) {
-      float center = coord(b.shape.center, i);
-      float extent = b.shape.sphere ? b.shape.radius : coord(b.shape.half, i);
-      float pad = margin(center, extent);
-      b.lo[i] = center - extent - pad;
-      b.hi[i] = center + extent + pad;
-      lo[i] = std::min(lo[i], center);
-      hi[i] = std::max(hi[i], center);
+      lo[i] = std::min(lo[i], coord(b.shape.center, i));
+      hi[i] = std::max(hi[i], coord(b.shape.center, i));
     }
-    bodies_.push_back(b);
   }
-  colliders_.clear();
   // Sweeping along the widest spread keeps the runs of boxes that overlap on that axis short.
-  axis_ = 0;
+  int axis = 0;
   for (int i = 1; i < 3; ++i)
-    if (hi[i] - lo[i] > hi[axis_] - lo[axis_]) axis_ = i;
-  for (uint32_t k = 0; k < bodies_.size(); ++k) {
-    const Body& b = bodies_[k];
-    bool numbers = true;
-    for (int i = 0; i < 3; ++i) numbers = numbers && !std::isnan(b.lo[i]) && !std::isnan(b.hi[i]);
-    if (numbers) order_.emplace_back(b.lo[axis_], k);
-    else loose_.push_back(k);
+    if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
+  if (axis != axis_ || colliders_ != lastColliders_) lastOrder_.clear();  // nothing to start from
+  axis_ = axis;
+  std::swap(colliders_, lastColliders_);
+  colliders_.clear();
+}
+
+// Bodies mostly keep their places along the axis from one step to the next, so the last step's
+// order, sorted again by insertion, takes about one pass; without one, a full sort.
+void OverlapPass::sort() {
+  order_.clear();
+  loose_.clear();
+  auto numbers = [](const Bounds& b) {
+    bool yes = true;
+    for (int i = 0; i < 3; ++i) yes = yes && !std::isnan(b.lo[i]) && !std::isnan(b.hi[i]);
+    return yes;
+  };
+  auto low = [&](const Swept& s) { return s.box.lo[axis_]; };
+  bool reuse = lastOrder_.size() <= bodies_.size();
+  for (uint32_t k : lastOrder_)
+    if (!(reuse = reuse && numbers(boxes_[k]))) break;
+  size_t placed = 0;
+  if (reuse) {
+    for (uint32_t k : lastOrder_) order_.push_back({boxes_[k], k});
+    placed = order_.size();
   }
+  for (uint32_t k = 0; k < bodies_.size(); ++k)
+    if (!numbers(boxes_[k])) loose_.push_back(k);
+  if (placed + loose_.size() != bodies_.size()) {  // a body's box came back from not being numbers
+    order_.clear();
+    placed = 0;
+  }
+  if (placed == 0) {
+    for (uint32_t k = 0; k < bodies_.size(); ++k)
+      if (numbers(boxes_[k])) order_.push_back({boxes_[k], k});
+    std::sort(order_.begin(), order_.end(), [&](const Swept& a, const Swept& b) { return low(a) < low(b); });
+  } else {
+    for (size_t i = 1; i < order_.size(); ++i) {
+      Swept s = order_[i];
+      size_t j = i;
+      for (; j > 0 && low(s) < low(order_[j - 1]); --j) order_[j] = order_[j - 1];
+      order_[j] = s;
+    }
+  }
+  lastOrder_.clear();
+  for (const Swept& s : order_) lastOrder_.push_back(s.body);
 }
 
 void OverlapPass::sweep() {
   now_.clear();
-  std::sort(order_.begin(), order_.end());
   for (size_t i = 0; i < order_.size(); ++i) {
-    const Body& a = bodies_[order_[i].second];
-    for (size_t j = i + 1; j < order_.size() && order_[j].first <= a.hi[axis_]; ++j) {
-      const Body& b = bodies_[order_[j].second];
-      if (a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] &&
-          a.lo[2] <= b.hi[2] && b.lo[2] <= a.hi[2])
-        test(order_[i].second, order_[j].second);
-    }
+    const Bounds& a = order_[i].box;
+    for (size_t j = i + 1; j < order_.size() && order_[j].box.lo[axis_] <= a.hi[axis_]; ++j)
+      if (a.meets(order_[j].box)) test(order_[i].body, order_[j].body);
   }
   // A volume with no number in it (a NaN from a broken transform) has no place on the sweep; the
   // exact test still decides for it, against every other body.
   for (size_t i = 0; i < loose_.size(); ++i) {
-    for (const auto& [lo, k] : order_) test(loose_[i], k);
+    for (const Swept& s : order_) test(loose_[i], s.body);
     for (size_t j = i + 1; j < loose_.size(); ++j) test(loose_[i], loose_[j]);
   }
   std::sort(now_.begin(), now_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });

@@ -21,13 +21,17 @@ class OverlapPass {
 
  private:
   using PairKey = std::pair<unsigned long long, unsigned long long>;
-  // A collider's world volume for this step, and the box around it the sweep sorts by.
+  // A collider's world volume for this step.
   struct Body {
     Collider* collider;
     const GameObject* object;
     unsigned long long id;
     Shape shape;
-    float lo[3], hi[3];
+  };
+  // A body's box, in the sweep's order: kept beside it so that the sweep reads one array.
+  struct Swept {
+    Bounds box;
+    uint32_t body;
   };
   struct Touch {
     PairKey key;
@@ -41,14 +45,17 @@ class OverlapPass {
   };
 
   void gather(const ColliderCache& shapes);
+  void sort();
   void sweep();
   void test(uint32_t a, uint32_t b);
   void report();
 
   // Every buffer is kept between steps so that a step in steady state does not allocate.
-  std::vector<Collider*> colliders_;
+  std::vector<Collider*> colliders_, lastColliders_;
   std::vector<Body> bodies_;
-  std::vector<std::pair<float, uint32_t>> order_;  // bodies with bounds, by their low end on the sweep axis
+  std::vector<Bounds> boxes_;                      // by body
+  std::vector<Swept> order_;                       // bodies with bounds, by their low end on the sweep axis
+  std::vector<uint32_t> lastOrder_;                // last step's order of bodies, which mostly holds
   std::vector<uint32_t> loose_;                    // bodies whose bounds are not numbers
   std::vector<Touch> now_;
   std::vector<Pair> touching_, next_;  // sorted by key

@@ -76,7 +76,9 @@ Shape BoxCollider::worldShape() const {
 
 std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers) {
   std::vector<Collider*> out;
+  Bounds box = Bounds::of(s);  // the boxes' test first: it never drops what the exact test accepts
   for (const ColliderCache::Entry& e : engine.liveColliders()) {
+    if (!e.box.meets(box)) continue;
     const Collider& c = *e.collider;
     if (c.enabled() && (triggers == Triggers::Include || !c.isTrigger) && e.shape.overlaps(s)) out.push_back(e.collider);
   }
@@ -89,7 +91,10 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
   float length = d.length();
   Vec3 dir = length > 1e-6f ? d * (1.0f / length) : Vec3{0, 0, 1};
   std::optional<SegmentHit> best;
+  Vec3 span{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+  Bounds box = Bounds::of(Shape::ofBox((from + to) * 0.5f, span * 0.5f));  // around the whole segment
   for (const ColliderCache::Entry& e : engine.liveColliders()) {
+    if (!e.box.meets(box)) continue;
     Collider& c = *e.collider;
     if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger) || (skip && skip(c))) continue;
     auto t = e.shape.entry(from, dir, length);

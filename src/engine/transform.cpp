@@ -1,6 +1,5 @@
 // World transforms: composed through the parents, and set back into local terms.
 #include <cmath>
-#include <cstring>
 
 #include "engine/object.h"
 
@@ -10,18 +9,12 @@ namespace {
 // Stamps are unique across every object, so a child can tell that its parent was recomposed even
 // when a new parent sits at the address of an old one.
 unsigned long long lastStamp = 0;
-
-// Bit for bit, so that a cached composition is exactly the one a recomposition would give.
-bool same(const Transform& a, const Transform& b) {
-  static_assert(sizeof(Transform) == 9 * sizeof(float), "Transform is compared as plain floats");
-  return std::memcmp(&a, &b, sizeof(Transform)) == 0;
-}
 }  // namespace
 
 const GameObject::WorldCache& GameObject::world() const {
   const WorldCache* up = parent_ ? &parent_->world() : nullptr;
   WorldCache& w = world_;
-  if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) && same(w.local, transform))
+  if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) && w.local.sameBits(transform))
     return w;
   Mat3 local = Mat3::fromEuler(transform.localRotation);
   if (up) {
