@@ -3,12 +3,25 @@
 #include "engine/overlaps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace eng {
 
 namespace {
 float coord(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+// Bit for bit, NaNs included: the same shapes give the same answers to the exact tests.
+bool same(const Shape& a, const Shape& b) {
+  return a.sphere == b.sphere && bits(a.center.x) == bits(b.center.x) && bits(a.center.y) == bits(b.center.y) &&
+         bits(a.center.z) == bits(b.center.z) && bits(a.radius) == bits(b.radius) && bits(a.half.x) == bits(b.half.x) &&
+         bits(a.half.y) == bits(b.half.y) && bits(a.half.z) == bits(b.half.z);
+}
+bool numbers(const Bounds& b) {
+  bool yes = true;
+  for (int i = 0; i < 3; ++i) yes = yes && !std::isnan(b.lo[i]) && !std::isnan(b.hi[i]);
+  return yes;
+}
 }  // namespace
 
 void OverlapPass::run(const ColliderCache& shapes) {
@@ -19,14 +32,22 @@ void OverlapPass::run(const ColliderCache& shapes) {
 }
 
 void OverlapPass::gather(const ColliderCache& shapes) {
+  sameBodies_ = colliders_ == lastColliders_;
+  std::swap(bodies_, lastBodies_);
   bodies_.clear();
   boxes_.clear();
+  moved_.clear();
+  numbers_.clear();
   float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   for (Collider* c : colliders_) {
     // Colliders on an object on its way out are still in the step but not in the cache.
     const ColliderCache::Entry* cached = shapes.entryOf(*c);
     const Body& b = bodies_.emplace_back(Body{c, c->gameObject(), c->id_, cached ? cached->shape : c->worldShape()});
-    boxes_.push_back(cached ? cached->box : Bounds::of(b.shape));
+    const Bounds& box = boxes_.emplace_back(cached ? cached->box : Bounds::of(b.shape));
+    // A pointer can come back as a new collider at the same address; its id cannot.
+    const Body* was = sameBodies_ ? &lastBodies_[bodies_.size() - 1] : nullptr;
+    moved_.push_back(!was || was->id != b.id || !same(b.shape, was->shape));
+    numbers_.push_back(numbers(box));
     for (int i = 0; i < 3; ++i) {
       lo[i] = std::min(lo[i], coord(b.shape.center, i));
       hi[i] = std::max(hi[i], coord(b.shape.center, i));
@@ -36,65 +57,61 @@ void OverlapPass::gather(const ColliderCache& shapes) {
   int axis = 0;
   for (int i = 1; i < 3; ++i)
     if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
-  if (axis != axis_ || colliders_ != lastColliders_) lastOrder_.clear();  // nothing to start from
+  if (axis != axis_) sameBodies_ = false;  // last step's order says nothing about this axis
   axis_ = axis;
   std::swap(colliders_, lastColliders_);
   colliders_.clear();
 }
 
-// Bodies mostly keep their places along the axis from one step to the next, so the last step's
-// order, sorted again by insertion, takes about one pass; without one, a full sort.
+// Bodies mostly keep their places along the axis from one step to the next, so last step's order,
+// its boxes brought up to date and sorted again by insertion, takes about one pass; without it, a
+// full sort.
 void OverlapPass::sort() {
-  order_.clear();
   loose_.clear();
-  auto numbers = [](const Bounds& b) {
-    bool yes = true;
-    for (int i = 0; i < 3; ++i) yes = yes && !std::isnan(b.lo[i]) && !std::isnan(b.hi[i]);
-    return yes;
-  };
-  auto low = [&](const Swept& s) { return s.box.lo[axis_]; };
-  bool reuse = lastOrder_.size() <= bodies_.size();
-  for (uint32_t k : lastOrder_)
-    if (!(reuse = reuse && numbers(boxes_[k]))) break;
-  size_t placed = 0;
-  if (reuse) {
-    for (uint32_t k : lastOrder_) order_.push_back({boxes_[k], k});
-    placed = order_.size();
-  }
   for (uint32_t k = 0; k < bodies_.size(); ++k)
-    if (!numbers(boxes_[k])) loose_.push_back(k);
-  if (placed + loose_.size() != bodies_.size()) {  // a body's box came back from not being numbers
+    if (!numbers_[k]) loose_.push_back(k);
+  bool reuse = sameBodies_ && order_.size() + loose_.size() == bodies_.size();
+  for (size_t i = 0; reuse && i < order_.size(); ++i) {
+    order_[i].box = boxes_[order_[i].body];
+    reuse = numbers_[order_[i].body];
+  }
+  auto low = [axis = axis_](const Swept& s) { return s.box.lo[axis]; };
+  if (!reuse) {
     order_.clear();
-    placed = 0;
-  }
-  if (placed == 0) {
     for (uint32_t k = 0; k < bodies_.size(); ++k)
-      if (numbers(boxes_[k])) order_.push_back({boxes_[k], k});
+      if (numbers_[k]) order_.push_back({boxes_[k], k});
     std::sort(order_.begin(), order_.end(), [&](const Swept& a, const Swept& b) { return low(a) < low(b); });
-  } else {
-    for (size_t i = 1; i < order_.size(); ++i) {
-      Swept s = order_[i];
-      size_t j = i;
-      for (; j > 0 && low(s) < low(order_[j - 1]); --j) order_[j] = order_[j - 1];
-      order_[j] = s;
-    }
+    return;
   }
-  lastOrder_.clear();
-  for (const Swept& s : order_) lastOrder_.push_back(s.body);
+  for (size_t i = 1; i < order_.size(); ++i) {
+    Swept s = order_[i];
+    size_t j = i;
+    for (; j > 0 && low(s) < low(order_[j - 1]); --j) order_[j] = order_[j - 1];
+    order_[j] = s;
+  }
 }
 
+// Two bodies whose shapes are last step's touch as they did then; only pairs with a body that
+// moved (or is new) get tested.
 void OverlapPass::sweep() {
+  std::swap(now_, lastNow_);
   now_.clear();
+  if (sameBodies_)
+    for (const Touch& t : lastNow_)
+      if (!moved_[t.first] && !moved_[t.second]) now_.push_back(t);
+  auto check = [&](uint32_t a, uint32_t b) {
+    if (moved_[a] || moved_[b]) test(a, b);
+  };
   for (size_t i = 0; i < order_.size(); ++i) {
     const Bounds& a = order_[i].box;
     for (size_t j = i + 1; j < order_.size() && order_[j].box.lo[axis_] <= a.hi[axis_]; ++j)
-      if (a.meets(order_[j].box)) test(order_[i].body, order_[j].body);
+      if ((moved_[order_[i].body] || moved_[order_[j].body]) && a.meets(order_[j].box)) test(order_[i].body, order_[j].body);
   }
   // A volume with no number in it (a NaN from a broken transform) has no place on the sweep; the
   // exact test still decides for it, against every other body.
   for (size_t i = 0; i < loose_.size(); ++i) {
-    for (const Swept& s : order_) test(loose_[i], s.body);
-    for (size_t j = i + 1; j < loose_.size(); ++j) test(loose_[i], loose_[j]);
+    for (const Swept& s : order_) check(loose_[i], s.body);
+    for (size_t j = i + 1; j < loose_.size(); ++j) check(loose_[i], loose_[j]);
   }
   std::sort(now_.begin(), now_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
 }

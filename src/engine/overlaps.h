@@ -52,12 +52,14 @@ class OverlapPass {
 
   // Every buffer is kept between steps so that a step in steady state does not allocate.
   std::vector<Collider*> colliders_, lastColliders_;
-  std::vector<Body> bodies_;
-  std::vector<Bounds> boxes_;                      // by body
-  std::vector<Swept> order_;                       // bodies with bounds, by their low end on the sweep axis
-  std::vector<uint32_t> lastOrder_;                // last step's order of bodies, which mostly holds
-  std::vector<uint32_t> loose_;                    // bodies whose bounds are not numbers
-  std::vector<Touch> now_;
+  std::vector<Body> bodies_, lastBodies_;
+  std::vector<Bounds> boxes_;                // by body
+  std::vector<uint8_t> moved_;               // by body: its shape is not last step's (or it is new)
+  std::vector<uint8_t> numbers_;             // by body: its box has no NaN in it
+  bool sameBodies_ = false;                  // the step's colliders are last step's, in order
+  std::vector<Swept> order_;                 // bodies with numbers, by their low end on the sweep axis
+  std::vector<uint32_t> loose_;              // bodies whose bounds are not numbers
+  std::vector<Touch> now_, lastNow_;
   std::vector<Pair> touching_, next_;  // sorted by key
   int axis_ = 0;
 };

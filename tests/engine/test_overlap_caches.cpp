@@ -126,6 +126,18 @@ TEST_F(OverlapCaches, AColliderDestroyedWhileTouchingLeavesWithoutAnExit) {
   EXPECT_EQ(frameOverlaps(), exitZone);
 }
 
+// A collider destroyed and another added in its place: the allocator is free to hand the new one
+// the old one's address, and a pair that only compared pointers would take it for the old pair.
+TEST_F(OverlapCaches, AColliderReplacedOnTheSameObjectTouchesAsANewOne) {
+  body("Zone", {}, true);
+  Probe* rider = body("Rider", {0.5f, 0, 0}, false);
+  EXPECT_EQ(frameOverlaps(), enterZone);
+  engine.destroy(rider->gameObject()->getComponent<eng::SphereCollider>());
+  EXPECT_TRUE(frameOverlaps().empty());  // it goes at the end of this frame
+  rider->gameObject()->addComponent<eng::SphereCollider>();
+  EXPECT_EQ(frameOverlaps(), enterZone);
+}
+
 // Each case changes one thing between two queries, with no step between them; the second query
 // must see the change. The query is a sphere of 1 m at the origin; Near sits there, Far 5 m away
 // under Arm, Hidden at the origin switched off under Shelf, and Back is an empty object.
