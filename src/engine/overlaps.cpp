@@ -72,14 +72,16 @@ void OverlapPass::sort() {
     if (!numbers_[k]) loose_.push_back(k);
   bool reuse = sameBodies_ && order_.size() + loose_.size() == bodies_.size();
   for (size_t i = 0; reuse && i < order_.size(); ++i) {
-    order_[i].box = boxes_[order_[i].body];
-    reuse = numbers_[order_[i].body];
+    uint32_t k = order_[i].body;
+    order_[i].box = boxes_[k];
+    order_[i].moved = moved_[k];
+    reuse = numbers_[k];
   }
   auto low = [axis = axis_](const Swept& s) { return s.box.lo[axis]; };
   if (!reuse) {
     order_.clear();
     for (uint32_t k = 0; k < bodies_.size(); ++k)
-      if (numbers_[k]) order_.push_back({boxes_[k], k});
+      if (numbers_[k]) order_.push_back({boxes_[k], k, static_cast<bool>(moved_[k])});
     std::sort(order_.begin(), order_.end(), [&](const Swept& a, const Swept& b) { return low(a) < low(b); });
     return;
   }
@@ -103,9 +105,9 @@ void OverlapPass::sweep() {
     if (moved_[a] || moved_[b]) test(a, b);
   };
   for (size_t i = 0; i < order_.size(); ++i) {
-    const Bounds& a = order_[i].box;
-    for (size_t j = i + 1; j < order_.size() && order_[j].box.lo[axis_] <= a.hi[axis_]; ++j)
-      if ((moved_[order_[i].body] || moved_[order_[j].body]) && a.meets(order_[j].box)) test(order_[i].body, order_[j].body);
+    const Swept& a = order_[i];
+    for (size_t j = i + 1; j < order_.size() && order_[j].box.lo[axis_] <= a.box.hi[axis_]; ++j)
+      if ((a.moved || order_[j].moved) && a.box.meets(order_[j].box)) test(a.body, order_[j].body);
   }
   // A volume with no number in it (a NaN from a broken transform) has no place on the sweep; the
   // exact test still decides for it, against every other body.

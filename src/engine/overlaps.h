@@ -32,6 +32,7 @@ class OverlapPass {
   struct Swept {
     Bounds box;
     uint32_t body;
+    bool moved;  // the body's, copied here for the same reason
   };
   struct Touch {
     PairKey key;
