@@ -57,7 +57,8 @@ void OverlapPass::gather(const ColliderCache& shapes) {
   int axis = 0;
   for (int i = 1; i < 3; ++i)
     if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
-  if (axis != axis_) sameBodies_ = false;  // last step's order says nothing about this axis
+  // Last step's order says nothing about another axis (its touching pairs still hold).
+  keepOrder_ = sameBodies_ && axis == axis_;
   axis_ = axis;
   std::swap(colliders_, lastColliders_);
   colliders_.clear();
@@ -70,7 +71,7 @@ void OverlapPass::sort() {
   loose_.clear();
   for (uint32_t k = 0; k < bodies_.size(); ++k)
     if (!numbers_[k]) loose_.push_back(k);
-  bool reuse = sameBodies_ && order_.size() + loose_.size() == bodies_.size();
+  bool reuse = keepOrder_ && order_.size() + loose_.size() == bodies_.size();
   for (size_t i = 0; reuse && i < order_.size(); ++i) {
     uint32_t k = order_[i].body;
     order_[i].box = boxes_[k];

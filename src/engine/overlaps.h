@@ -58,6 +58,7 @@ class OverlapPass {
   std::vector<uint8_t> moved_;               // by body: its shape is not last step's (or it is new)
   std::vector<uint8_t> numbers_;             // by body: its box has no NaN in it
   bool sameBodies_ = false;                  // the step's colliders are last step's, in order
+  bool keepOrder_ = false;                   // ... and the sweep's axis is last step's
   std::vector<Swept> order_;                 // bodies with numbers, by their low end on the sweep axis
   std::vector<uint32_t> loose_;              // bodies whose bounds are not numbers
   std::vector<Touch> now_, lastNow_;

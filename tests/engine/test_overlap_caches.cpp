@@ -138,6 +138,19 @@ TEST_F(OverlapCaches, AColliderReplacedOnTheSameObjectTouchesAsANewOne) {
   EXPECT_EQ(frameOverlaps(), enterZone);
 }
 
+// The sweep turns to the axis along which the colliders spread most; a pair that stays put keeps
+// touching however the others make it turn.
+TEST_F(OverlapCaches, APairAtRestStaysTouchingWhenTheSweepTurnsToAnotherAxis) {
+  body("Zone", {}, true);
+  body("Rider", {0.5f, 0, 0}, false);
+  Probe* runner = body("Runner", {50, 0, 0}, false);
+  EXPECT_EQ(frameOverlaps(), enterZone);
+  for (eng::Vec3 at : {eng::Vec3{0, 0, 50}, eng::Vec3{0, 50, 0}, eng::Vec3{50, 0, 0}}) {
+    runner->gameObject()->transform.localPosition = at;
+    EXPECT_TRUE(frameOverlaps().empty()) << at.x << " " << at.y << " " << at.z;
+  }
+}
+
 // Each case changes one thing between two queries, with no step between them; the second query
 // must see the change. The query is a sphere of 1 m at the origin; Near sits there, Far 5 m away
 // under Arm, Hidden at the origin switched off under Shelf, and Back is an empty object.
