@@ -1,6 +1,6 @@
 // The inspector's model and input: the tree and details read from the engine and its type registry,
 // the keys that open, pause and step, and the clicks that select.
-#include "app/window_inspector.h"
+#include "app/window_overlay.h"
 
 #include <algorithm>
 #include <cmath>

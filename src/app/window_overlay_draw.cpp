@@ -1,7 +1,7 @@
 // The inspector's panels: where they sit, how they are drawn, and what a click or the wheel on them does.
 #include <algorithm>
 
-#include "app/window_inspector.h"
+#include "app/window_overlay.h"
 #include "app/window_parts.h"
 
 namespace app {

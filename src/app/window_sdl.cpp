@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/window.h"
-#include "app/window_inspector.h"
+#include "app/window_overlay.h"
 #include "app/window_parts.h"
 #include "app/window_record.h"
 

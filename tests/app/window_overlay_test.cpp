@@ -12,7 +12,7 @@
 #include "app/scenario.h"
 #include "app/setup.h"
 #include "app/window.h"
-#include "app/window_inspector.h"
+#include "app/window_overlay.h"
 #include "app/window_parts.h"
 #include "engine/prefs_store.h"
 #include "engine/physics.h"

@@ -1,30 +1,25 @@
 # Runs one scenario file on a fresh data folder, so that every scenario starts from an empty profile.
-# Header lines of the file may set: "# scene: NAME" (start there), "# content: DIR" (a fixture content
-# folder, relative to tests/), "# expect-fail: N" (the run must fail with exactly N failures),
-# "# then: FILE" (a second run of the game, on the same data folder, playing FILE from
-# tests/scenarios/; such files end in .then so that they are no test of their own) and, on as many
-# lines as needed, "# pref: KEY=VALUE" (written to the profile before the first run's first scene).
+# The game itself reads the header lines "# scene: NAME", "# seed: N" and "# pref: KEY=VALUE". Those
+# only this harness reads: "# content: DIR" (a fixture content folder, relative to tests/),
+# "# expect-fail: N" (the run must fail with exactly N failures) and "# then: FILE" (a second run of
+# the game, on the same data folder, playing FILE from tests/scenarios/; such files end in .then so
+# that they are no test of their own).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 12)
 set(args --headless --data-dir ${WORK})
 set(expect_fail "")
 set(then "")
-set(prefs "")
 foreach(line IN LISTS header)
-  if(line MATCHES "^# scene: *([A-Za-z0-9_]+)")
-    list(APPEND args --scene ${CMAKE_MATCH_1})
-  elseif(line MATCHES "^# content: *([^ ]+)")
+  if(line MATCHES "^# content: *([^ ]+)")
     list(APPEND args --content ${TESTS}/${CMAKE_MATCH_1})
-  elseif(line MATCHES "^# pref: *([^ ].*)$")
-    list(APPEND prefs --pref "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# then: *([^ ]+)")
     set(then ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-fail: *([0-9]+)")
     set(expect_fail ${CMAKE_MATCH_1})
   endif()
 endforeach()
-execute_process(COMMAND ${WARRIOR} ${args} ${prefs} --script ${SCRIPT} --log ${WORK}/game.log
+execute_process(COMMAND ${WARRIOR} ${args} --script ${SCRIPT} --log ${WORK}/game.log
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(expect_fail STREQUAL "")
