@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/setup.h"
+#include "app/shared/setup.h"
 #include "engine/prefs_store.h"
 
 namespace {

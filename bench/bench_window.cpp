@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/setup.h"
-#include "app/window_parts.h"
+#include "app/shared/setup.h"
+#include "app/window/parts.h"
 #include "engine/prefs_store.h"
 
 namespace {

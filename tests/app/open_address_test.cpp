@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/open_address.h"
+#include "app/shared/open_address.h"
 #include "support/fresh_dir.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The runner's view of the application services and of profile values written as text.
 #include <gtest/gtest.h>
 
-#include "app/pref_value.h"
-#include "app/scenario.h"
+#include "app/shared/pref_value.h"
+#include "app/runner/scenario.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/scenario_header.h"
+#include "app/shared/scenario_header.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "app/window_catalogue.h"
-#include "app/window_defs.h"
+#include "app/window/catalogue.h"
+#include "app/window/defs.h"
 
 namespace {
 

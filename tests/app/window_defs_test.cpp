@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/window_defs.h"
+#include "app/window/defs.h"
 
 namespace {
 

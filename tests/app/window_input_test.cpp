@@ -1,7 +1,7 @@
 // Touch in the window: a finger on the on-screen stick steers while another presses HUD buttons.
 #include <gtest/gtest.h>
 
-#include "app/window_parts.h"
+#include "app/window/parts.h"
 
 namespace {
 

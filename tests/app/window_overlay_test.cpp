@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario.h"
-#include "app/setup.h"
-#include "app/window.h"
-#include "app/window_overlay.h"
-#include "app/window_parts.h"
+#include "app/runner/scenario.h"
+#include "app/shared/setup.h"
+#include "app/shared/window.h"
+#include "app/window/overlay.h"
+#include "app/window/parts.h"
 #include "engine/prefs_store.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"

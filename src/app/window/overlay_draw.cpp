@@ -1,8 +1,8 @@
 // The inspector's panels: where they sit, how they are drawn, and what a click or the wheel on them does.
 #include <algorithm>
 
-#include "app/window_overlay.h"
-#include "app/window_parts.h"
+#include "app/window/overlay.h"
+#include "app/window/parts.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario.h"
+#include "app/runner/scenario.h"
 #include "engine/data_dir_lock.h"
 #include "engine/engine.h"
 

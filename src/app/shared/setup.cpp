@@ -1,5 +1,5 @@
 // Wiring of the layers: every layer's types and scenario commands, and the build list.
-#include "app/setup.h"
+#include "app/shared/setup.h"
 
 #include <algorithm>
 #include <cstdlib>

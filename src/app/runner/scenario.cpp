@@ -1,14 +1,14 @@
 // Scenario runner: its table of commands, and the commands that drive the game from outside the
 // player's hands (frames, UI values, keys, objects, bindable methods, the profile).
-#include "app/scenario.h"
+#include "app/runner/scenario.h"
 
 #include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 
-#include "app/pref_value.h"
-#include "app/scenario_words.h"
+#include "app/shared/pref_value.h"
+#include "app/runner/scenario_words.h"
 #include "engine/ui.h"
 
 namespace app {

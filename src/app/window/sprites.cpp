@@ -2,7 +2,7 @@
 // is said once in the log and then drawn as nothing.
 #include <SDL_image.h>
 
-#include "app/window_world.h"
+#include "app/window/world.h"
 
 namespace app {
 

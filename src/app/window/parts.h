@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_world.h"
+#include "app/window/world.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/gui.h"

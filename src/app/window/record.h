@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_header.h"
+#include "app/shared/scenario_header.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/open_address.h"
-#include "app/pref_value.h"
-#include "app/scenario.h"
-#include "app/scenario_header.h"
-#include "app/setup.h"
-#include "app/window.h"
+#include "app/shared/open_address.h"
+#include "app/shared/pref_value.h"
+#include "app/runner/scenario.h"
+#include "app/shared/scenario_header.h"
+#include "app/shared/setup.h"
+#include "app/shared/window.h"
 #include "engine/prefs_store.h"
 
 namespace {

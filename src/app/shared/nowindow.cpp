@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/window.h"
+#include "app/shared/window.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // Scenario headers: read before the first scene, written at the top of a recorded play.
-#include "app/scenario_header.h"
+#include "app/shared/scenario_header.h"
 
 #include <cstdio>
 #include <regex>

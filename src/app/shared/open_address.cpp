@@ -1,5 +1,5 @@
 // Opening web addresses: a checked address, one argument, no shell, no zombie.
-#include "app/open_address.h"
+#include "app/shared/open_address.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

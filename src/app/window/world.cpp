@@ -1,12 +1,12 @@
 // The isometric world: ground tiles around the camera, then every shown object sorted by its depth
 // on screen, drawn as the catalogue says its model looks; the camera eases after the followed object.
-#include "app/window_world.h"
+#include "app/window/world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "app/window_parts.h"
+#include "app/window/parts.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
 

@@ -1,5 +1,5 @@
 // Reading and writing profile values written as text.
-#include "app/pref_value.h"
+#include "app/shared/pref_value.h"
 
 #include <cmath>
 

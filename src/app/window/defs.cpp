@@ -1,5 +1,5 @@
 // Reading the art package's animation and tileset definitions: `key=value` lines, `[name]` sections.
-#include "app/window_defs.h"
+#include "app/window/defs.h"
 
 #include <charconv>
 #include <cmath>

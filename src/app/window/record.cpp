@@ -1,9 +1,9 @@
 // Recording a play: the window's inputs become the runner's commands at the level it replays them
 // (a click on a button is `press PATH` through the same hit test, the stick is `stick X Y`), with
 // `frames N` between them. Lines go to the file as they come, so a crash keeps the play up to it.
-#include "app/window_record.h"
+#include "app/window/record.h"
 
-#include "app/setup.h"
+#include "app/shared/setup.h"
 #include "engine/ui_pointer.h"
 
 namespace app {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/scenario.h"
-#include "app/scenario_words.h"
+#include "app/runner/scenario.h"
+#include "app/runner/scenario_words.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/player_actions.h"
 #include "kits/character/yaw.h"

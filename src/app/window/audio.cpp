@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/window_parts.h"
+#include "app/window/parts.h"
 
 namespace app {
 

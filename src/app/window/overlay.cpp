@@ -1,13 +1,13 @@
 // The inspector's model and input: the tree and details read from the engine and its type registry,
 // the keys that open, pause and step, and the clicks that select.
-#include "app/window_overlay.h"
+#include "app/window/overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
-#include "app/window_parts.h"
+#include "app/window/parts.h"
 #include "engine/fields.h"
 
 namespace app {

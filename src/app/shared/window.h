@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/scenario_header.h"
+#include "app/shared/scenario_header.h"
 #include "engine/engine.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/pref_value.h"
+#include "app/shared/pref_value.h"
 #include "engine/prefs_store.h"
 
 namespace app {

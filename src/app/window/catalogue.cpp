@@ -1,5 +1,5 @@
 // Reading the art and sound catalogue: a JSON file checked whole, so a mistake names its entry.
-#include "app/window_catalogue.h"
+#include "app/window/catalogue.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/window_catalogue.h"
-#include "app/window_defs.h"
+#include "app/window/catalogue.h"
+#include "app/window/defs.h"
 #include "engine/engine.h"
 
 namespace app {

@@ -1,8 +1,8 @@
 // The window's input: keys, the mouse and touch fingers become the engine's input. One finger (or
 // the mouse) may hold the on-screen stick while another presses the HUD's buttons.
-#include "app/window_parts.h"
+#include "app/window/parts.h"
 
-#include "app/window_record.h"
+#include "app/window/record.h"
 
 namespace app {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/window.h"
-#include "app/window_overlay.h"
-#include "app/window_parts.h"
-#include "app/window_record.h"
+#include "app/shared/window.h"
+#include "app/window/overlay.h"
+#include "app/window/parts.h"
+#include "app/window/record.h"
 
 namespace app {
 
