@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/shared/window.h"
+#include "app/window/loop.h"
 #include "app/window/overlay.h"
 #include "app/window/parts.h"
 #include "app/window/record.h"
@@ -33,12 +34,6 @@ Catalogue windowCatalogue(eng::Engine& engine) {
   return {};
 }
 
-}  // namespace
-
-bool windowAvailable() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
-
-namespace {
-
 // The renderer's picture as PNG; read before the next present, which leaves the back buffer undefined.
 bool writeScreenshot(SDL_Renderer* renderer, const std::string& file, eng::Log& log) {
   int w = 0, h = 0;
@@ -54,101 +49,148 @@ bool writeScreenshot(SDL_Renderer* renderer, const std::string& file, eng::Log& 
 
 }  // namespace
 
-int runWindow(eng::Engine& engine, const WindowRun& run) {
-  const int frames = run.frames;
-  const std::string& screenshot = run.screenshot;
+bool windowAvailable() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
+// What lives while the window is open, in the order it is built (the painter and the sound read the
+// catalogue; the input writes the pointer).
+struct WindowLoop::Parts {
+  Parts(eng::Engine& e, const WindowRun& r, SDL_Renderer* renderer)
+      : engine(e), run(r), input(e, pointer), catalogue(windowCatalogue(e)), painter(renderer, e.log(), catalogue),
+        sound(e.log(), catalogue), inspector(e, painter.world()) {}
+
+  eng::Engine& engine;
+  WindowRun run;
+  SdlWindow w;  // set by the loop before anything draws; destroyed after the parts below
+  std::optional<PlayRecorder> recorder;
+  eng::UiPointer pointer;
+  WindowInput input;
+  Catalogue catalogue;
+  Painter painter;
+  SoundPlayer sound;
+  Inspector inspector;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = 0, frameStart = 0;
+  int frame = 0;
+  bool ttf = false;
+};
+
+WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   eng::Log& log = engine.log();
   if (!windowAvailable()) {
     log.error(std::string("the window cannot open: ") + SDL_GetError());
-    return 1;
+    return;
   }
   // A recorded play steps as the headless runner does, so that its replay matches.
   std::optional<PlayRecorder> recorder;
-  if (!run.record.empty() && !recorder.emplace(engine, run.record, run.start).ok()) return 1;
+  if (!run.record.empty() && !recorder.emplace(engine, run.record, run.start).ok()) return;
   bool ttf = TTF_Init() == 0;
   if (!ttf) log.warning(std::string("text drawing unavailable: ") + TTF_GetError());
-  int code = 0;
-  {
-    SdlWindow w;
-    w.window = SDL_CreateWindow("Warrior", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(eng::kCanvasWidth),
-                                static_cast<int>(eng::kCanvasHeight), SDL_WINDOW_RESIZABLE);
-    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) {
-      log.error(std::string("the window cannot open: ") + SDL_GetError());
-      code = 1;
-    } else {
-      SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
-      SDL_RendererInfo info{};
-      SDL_GetRendererInfo(w.renderer, &info);
-      log.info(std::string("window opened (") + (info.name ? info.name : "renderer") + ")");
-
-      eng::UiPointer pointer;
-      WindowInput input(engine, pointer);
-      Catalogue catalogue = windowCatalogue(engine);
-      Painter painter(w.renderer, log, catalogue);
-      SoundPlayer sound(log, catalogue);
-      Inspector inspector(engine, painter.world());
-      input.record(recorder ? &*recorder : nullptr);
-      SDL_StartTextInput();
-
-      Uint64 freq = SDL_GetPerformanceFrequency();
-      Uint64 last = SDL_GetPerformanceCounter();
-      bool open = true;
-      for (int frame = 0; open && (frames < 0 || frame < frames) && !engine.app().quitRequested(); ++frame) {
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(w.renderer, &width, &height);
-        engine.screen() = {width, height};
-        View view = View::fit(width, height);
-        if (run.beforeFrame) run.beforeFrame(frame);
-        SDL_Event e;
-        while (open && SDL_PollEvent(&e)) open = inspector.handle(e, view) || input.handle(e, view);
-        if (!open) break;
-        input.updateAxes(painter.playing(engine));
-        if (recorder) recorder->beforeStep(engine.pendingInput());
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = recorder ? kRecordStep : frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last) / static_cast<float>(freq);
-        last = now;
-        if (auto gameDelta = inspector.frameTime(dt)) {  // its single steps are the runner's frames too
-          engine.step(*gameDelta);
-          if (recorder) recorder->stepped();
-        }
-        input.applyPointerState(inspector.open());
-        sound.playNew(engine.audio());
-        sound.followMusic(engine);
-
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        painter.drawFrame(engine, pointer, view, input.stick());
-        inspector.draw(w.renderer, painter, view);
-        SDL_RenderPresent(w.renderer);
-
-        // Without vertical sync the loop would spin; hold it to the game's frame rate (60 unless set),
-        // and a recording to its steps, so that game time keeps to real time.
-        int fps = recorder ? 30 : engine.app().targetFrameRate > 0 ? engine.app().targetFrameRate : 60;
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        double budget = 1.0 / fps;
-        if (run.realTime && spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-      }
-      SDL_StopTextInput();
-      if (recorder) recorder->finish();
-      if (!screenshot.empty()) {
-        // One more drawing of the world as the last frame left it, without advancing the game.
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(w.renderer, &width, &height);
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        input.updateAxes(painter.playing(engine));  // the stick shows in the picture as in play
-        painter.drawFrame(engine, pointer, View::fit(width, height), input.stick());
-        inspector.draw(w.renderer, painter, View::fit(width, height));
-        if (!writeScreenshot(w.renderer, screenshot, log)) code = 1;
-      }
-    }
+  SdlWindow w;
+  w.window = SDL_CreateWindow("Warrior", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(eng::kCanvasWidth),
+                              static_cast<int>(eng::kCanvasHeight), SDL_WINDOW_RESIZABLE);
+  if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.renderer) {
+    log.error(std::string("the window cannot open: ") + SDL_GetError());
+    if (ttf) TTF_Quit();
+    return;
   }
-  if (ttf) TTF_Quit();
+  SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w.renderer, &info);
+  log.info(std::string("window opened (") + (info.name ? info.name : "renderer") + ")");
+
+  parts_ = std::make_unique<Parts>(engine, run, w.renderer);
+  std::swap(parts_->w.window, w.window);
+  std::swap(parts_->w.renderer, w.renderer);
+  parts_->ttf = ttf;
+  if (recorder) parts_->recorder.emplace(std::move(*recorder));
+  parts_->input.record(parts_->recorder ? &*parts_->recorder : nullptr);
+  parts_->last = SDL_GetPerformanceCounter();
+  SDL_StartTextInput();
+}
+
+WindowLoop::~WindowLoop() {
+  if (parts_) {
+    bool ttf = parts_->ttf;
+    parts_.reset();
+    if (ttf) TTF_Quit();
+  }
   SDL_Quit();
-  return code;
+}
+
+bool WindowLoop::ok() const { return parts_ != nullptr; }
+
+bool WindowLoop::frame() {
+  if (!parts_) return false;
+  Parts& p = *parts_;
+  eng::Engine& engine = p.engine;
+  if ((p.run.frames >= 0 && p.frame >= p.run.frames) || engine.app().quitRequested()) return false;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(p.w.renderer, &width, &height);
+  engine.screen() = {width, height};
+  View view = View::fit(width, height);
+  if (p.run.beforeFrame) p.run.beforeFrame(p.frame);
+  SDL_Event e;
+  bool open = true;
+  while (open && SDL_PollEvent(&e)) open = p.inspector.handle(e, view) || p.input.handle(e, view);
+  if (!open) return false;
+  p.input.updateAxes(p.painter.playing(engine));
+  if (p.recorder) p.recorder->beforeStep(engine.pendingInput());
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = p.recorder ? kRecordStep : p.frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - p.last) / static_cast<float>(p.freq);
+  p.last = p.frameStart = now;
+  if (auto gameDelta = p.inspector.frameTime(dt)) {  // its single steps are the runner's frames too
+    engine.step(*gameDelta);
+    if (p.recorder) p.recorder->stepped();
+  }
+  p.input.applyPointerState(p.inspector.open());
+  p.sound.playNew(engine.audio());
+  p.sound.followMusic(engine);
+
+  SDL_SetRenderDrawColor(p.w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(p.w.renderer);
+  p.painter.drawFrame(engine, p.pointer, view, p.input.stick());
+  p.inspector.draw(p.w.renderer, p.painter, view);
+  SDL_RenderPresent(p.w.renderer);
+  ++p.frame;
+  return (p.run.frames < 0 || p.frame < p.run.frames) && !engine.app().quitRequested();
+}
+
+double WindowLoop::spareTime() const {
+  if (!parts_ || !parts_->run.realTime) return 0;
+  const Parts& p = *parts_;
+  // Without vertical sync the loop would spin; hold it to the game's frame rate (60 unless set),
+  // and a recording to its steps, so that game time keeps to real time.
+  int fps = p.recorder ? 30 : p.engine.app().targetFrameRate > 0 ? p.engine.app().targetFrameRate : 60;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - p.frameStart) / static_cast<double>(p.freq);
+  return std::max(0.0, 1.0 / fps - spent);
+}
+
+int WindowLoop::finish() {
+  if (!parts_) return 1;
+  Parts& p = *parts_;
+  SDL_StopTextInput();
+  if (p.recorder) p.recorder->finish();
+  if (p.run.screenshot.empty()) return 0;
+  // One more drawing of the world as the last frame left it, without advancing the game.
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(p.w.renderer, &width, &height);
+  SDL_SetRenderDrawColor(p.w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(p.w.renderer);
+  p.input.updateAxes(p.painter.playing(p.engine));  // the stick shows in the picture as in play
+  p.painter.drawFrame(p.engine, p.pointer, View::fit(width, height), p.input.stick());
+  p.inspector.draw(p.w.renderer, p.painter, View::fit(width, height));
+  return writeScreenshot(p.w.renderer, p.run.screenshot, p.engine.log()) ? 0 : 1;
+}
+
+int runWindow(eng::Engine& engine, const WindowRun& run) {
+  WindowLoop loop(engine, run);
+  if (!loop.ok()) return 1;
+  while (loop.frame())
+    if (double spare = loop.spareTime(); spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
+  return loop.finish();
 }
 
 }  // namespace app
