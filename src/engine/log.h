@@ -21,6 +21,8 @@ class Log {
   bool openFile(const std::string& path);
   // Echo lines to stderr (on by default for the game, off in tests).
   void setEcho(bool on) { echo_ = on; }
+  // Whether lines reach the terminal already, so that a caller showing an error there says it once.
+  bool echoes() const { return echo_; }
 
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(std::string_view text) const;

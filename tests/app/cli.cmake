@@ -4,6 +4,7 @@ execute_process(COMMAND ${WARRIOR} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "--help exited ${rc}: ${err}")
 endif()
+file(MAKE_DIRECTORY ${WORK})
 # The largest seed is still a seed.
 execute_process(COMMAND ${WARRIOR} --headless --data-dir ${WORK} --seed 4294967295 --frames 1 --log ${WORK}/game.log
                 RESULT_VARIABLE rc ERROR_VARIABLE err)

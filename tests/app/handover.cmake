@@ -12,7 +12,8 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/alone)
 file(COPY ${WARRIOR} DESTINATION ${WORK}/alone)
 get_filename_component(name ${WARRIOR} NAME)
-execute_process(COMMAND ${WORK}/alone/${name} --data-dir ${WORK}/data --frames 2 --log ${WORK}/game.log
+# A video driver is asked for, as a display would be: without either the run never tries the window.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy ${WORK}/alone/${name} --data-dir ${WORK}/data --frames 2 --log ${WORK}/game.log
                 RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
 file(READ ${WORK}/game.log log)
 if(NOT rc EQUAL 0)

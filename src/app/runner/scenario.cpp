@@ -136,7 +136,7 @@ void ScenarioRunner::fail(const std::string& where, const std::string& why) {
   std::string msg = where + ": " + why;
   failures_.push_back(msg);
   engine_.log().error("scenario: " + msg);
-  std::cerr << "FAIL " << msg << '\n';
+  if (!engine_.log().echoes()) std::cerr << "FAIL " << msg << '\n';
 }
 
 bool ScenarioRunner::runFile(const std::string& path) {

@@ -1,5 +1,10 @@
 // The game's executables: warrior (headless; a windowed run becomes warrior-window) and
 // warrior-window (the same game with the window client), built from this one file.
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "app/shared/setup.h"
 #include "app/shared/window.h"
 #include "engine/prefs_store.h"
+#include "game/profile/prefs_manager.h"
 
 namespace {
 
@@ -133,10 +139,49 @@ bool parse(int argc, char** argv, Options& o, std::string& why) {
   return true;
 }
 
+// Without a display in the environment, and no video driver asked for, SDL would fall back to a window
+// nobody sees; the game plays headless instead. Empty when there is a display, else what is missing.
+std::string noDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return "";
+  return "no display here (neither DISPLAY nor WAYLAND_DISPLAY is set, and no SDL_VIDEODRIVER is asked for)";
+}
+
 #ifndef WARRIOR_HAS_WINDOW
 // The run draws: a play in a window, or the picture of where a scenario left the game.
 bool usesWindow(const Options& o) { return o.script.empty() ? !o.headless : !o.screenshot.empty(); }
 #endif
+
+// A data folder made for one run and removed when the run ends, however main returns; declared
+// before the engine, so that the store and the lock are closed first.
+struct TemporaryDataDir {
+  std::filesystem::path dir;
+  bool make(std::string& why) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "warrior-scenario-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      why = "cannot make a temporary data folder in " + std::filesystem::temp_directory_path().string() + ": " +
+            std::strerror(errno);
+      return false;
+    }
+    dir = pattern;
+    return true;
+  }
+  ~TemporaryDataDir() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Says an error once: the log holds it, and the terminal shows it (through the log's echo when the
+// log goes there). Returns the exit code.
+int fail(eng::Log& log, const std::string& why, int code) {
+  log.error(why);
+  if (!log.echoes()) std::cerr << why << '\n';
+  return code;
+}
 
 }  // namespace
 
@@ -151,10 +196,11 @@ int main(int argc, char** argv) {
     printHelp(std::cout);
     return 0;
   }
+  const std::string displayMissing = noDisplay();
   std::string noWindowClient;
 #ifndef WARRIOR_HAS_WINDOW
   // Before anything is opened or locked: the window client starts afresh in this process.
-  if (usesWindow(opt)) noWindowClient = app::startWindowClient(argv);
+  if (usesWindow(opt) && displayMissing.empty()) noWindowClient = app::startWindowClient(argv);
 #endif
   // A script's header names the scene, seed and profile it starts from, as a recorded play writes them;
   // the command line has the last word.
@@ -168,74 +214,85 @@ int main(int argc, char** argv) {
     if (!opt.seed) opt.seed = header.seed;
     opt.prefs.insert(opt.prefs.begin(), header.prefs.begin(), header.prefs.end());
   }
+  TemporaryDataDir scratch;
   eng::EngineConfig cfg;
   if (!opt.content.empty()) cfg.contentDir = opt.content;
   cfg.seed = opt.seed.value_or(1);
   eng::Engine engine(cfg);
+  eng::Log& log = engine.log();
   if (!opt.logFile.empty()) {
-    if (!engine.log().openFile(opt.logFile)) std::cerr << "cannot write the log file " << opt.logFile << '\n';
+    if (!log.openFile(opt.logFile)) {
+      std::cerr << "cannot write the log file " << opt.logFile << ": " << std::strerror(errno) << '\n';
+      return 2;
+    }
   } else {
-    engine.log().setEcho(true);
+    log.setEcho(true);
   }
-  if (!noWindowClient.empty()) engine.log().warning(noWindowClient);
+  if (!noWindowClient.empty()) log.warning(noWindowClient);
 
-  std::filesystem::path dataDir = opt.dataDir.empty() ? app::defaultDataDir() : std::filesystem::path(opt.dataDir);
+  // A scenario never plays on the player's own profile unless told to: it gets a fresh one, so that
+  // a recorded play replays the same however often it is played.
+  std::filesystem::path dataDir = opt.dataDir;
+  if (dataDir.empty() && !opt.script.empty()) {
+    if (!scratch.make(why)) return fail(log, why, 3);
+    dataDir = scratch.dir;
+    log.info("no --data-dir given: the scenario plays on a fresh data folder, " + dataDir.string() +
+             ", removed when it ends");
+  }
+  if (dataDir.empty()) dataDir = app::defaultDataDir();
   std::string lockError;
   auto lock = eng::DataDirLock::acquire(dataDir, lockError);
-  if (!lock) {
-    std::cerr << lockError << '\n';
-    engine.log().error(lockError);
-    return 3;
-  }
-  engine.setPrefs(std::make_unique<eng::PrefsStore>(dataDir / "prefs.db", engine.log()));
+  if (!lock) return fail(log, lockError, 3);
+  engine.setPrefs(std::make_unique<eng::PrefsStore>(dataDir / "prefs.db", log));
   app::registerAllTypes(engine.types());
   app::tellPlayerOfFailedLoads(engine);
   app::attachDataDir(engine, dataDir);
   if (!app::loadBuildList(engine)) {
-    std::cerr << "the build list could not be read; see the log\n";
+    if (!log.echoes()) std::cerr << "the build list could not be read; the log says why\n";
     return 2;
   }
 
   // A scenario always plays headless: its frames must repeat exactly.
   bool wantWindow = !opt.headless && opt.script.empty();
-  bool headless = !wantWindow || !app::windowAvailable();
-  if (wantWindow && headless) engine.log().warning("no window available here; playing headless");
+  bool headless = !wantWindow || !displayMissing.empty() || !app::windowAvailable();
+  if (wantWindow && !displayMissing.empty()) log.warning(displayMissing + "; playing headless");
+  else if (wantWindow && headless) log.warning("no window available here; playing headless");
   // Headless and scenario runs only record the addresses the game opens.
-  if (!headless) engine.app().setPlatform(std::make_unique<app::DesktopPlatform>(engine.log()));
+  if (!headless) engine.app().setPlatform(std::make_unique<app::DesktopPlatform>(log));
   // A scenario can start the game on a stored profile.
   for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
+  const bool firstRunAhead = game::PrefsManager::GetFirstRun() == 0;
 
   std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;
   // A recording starts from the profile as it is before the first scene touches it.
   app::WindowRun run{opt.frames, opt.screenshot, opt.record, {start, cfg.seed, app::profileOf(engine.prefs())}};
-  if (!opt.record.empty() && headless) engine.log().warning("no window to record: " + opt.record + " is not written");
+  if (!opt.record.empty() && headless) log.warning("no window to record: " + opt.record + " is not written");
   try {
     engine.loadSceneNow(start);
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
-    engine.log().error(e.what());
-    return 2;
+    return fail(log, e.what(), 2);
   }
+  // The first run's values fill a new profile, but what the command line gave is what the player gets.
+  if (firstRunAhead && game::PrefsManager::GetFirstRun() != 0)
+    for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
 
   if (!opt.script.empty()) {
     app::ScenarioRunner runner(engine);
     app::addLayerCommands(runner);
-    if (!runner.runFile(opt.script)) {
-      std::cerr << "cannot read the scenario file " << opt.script << '\n';
-      return 2;
-    }
+    if (!runner.runFile(opt.script)) return fail(log, "cannot read the scenario file " + opt.script, 2);
     // A scene that would not load counts as a failure of the run, as a broken expectation does.
     int failed = runner.failed() + engine.failedSceneLoads();
     if (engine.failedSceneLoads() > 0)
       std::cerr << engine.failedSceneLoads() << " scene load(s) failed; the log says which file and why\n";
     std::cout << runner.passed() << " passed, " << failed << " failed\n";
     // The picture of where the scenario left the game, drawn once without playing on.
-    bool pictured = opt.screenshot.empty() || (app::windowAvailable() && app::runWindow(engine, {0, opt.screenshot}) == 0);
+    bool pictured = opt.screenshot.empty() ||
+                    (displayMissing.empty() && app::windowAvailable() && app::runWindow(engine, {0, opt.screenshot}) == 0);
     if (!pictured) std::cerr << "the screenshot " << opt.screenshot << " could not be made; see the log\n";
     return failed == 0 && pictured ? 0 : 1;
   }
   if (headless) {
-    if (!opt.screenshot.empty()) engine.log().warning("no screenshot without a window: " + opt.screenshot + " is not written");
+    if (!opt.screenshot.empty()) log.warning("no screenshot without a window: " + opt.screenshot + " is not written");
     int frames = opt.frames >= 0 ? opt.frames : 300;
     for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) engine.step(1.0f / 30.0f);
     return 0;

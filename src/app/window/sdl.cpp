@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "app/shared/window.h"
 #include "app/window/loop.h"
@@ -49,7 +50,20 @@ bool writeScreenshot(SDL_Renderer* renderer, const std::string& file, eng::Log& 
 
 }  // namespace
 
-bool windowAvailable() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+bool windowAvailable() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // When no display answers, SDL falls back to a driver that shows nothing; that one only when asked for.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view name = driver ? driver : "";
+  if ((!asked || !*asked) && (name == "offscreen" || name == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display answers");
+    return false;
+  }
+  return true;
+}
 
 // What lives while the window is open, in the order it is built (the painter and the sound read the
 // catalogue; the input writes the pointer).
