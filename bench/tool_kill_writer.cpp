@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "tool_args.h"
 #include "engine/prefs_store.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,9 @@ State frameState(int round, int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int kills = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const tool::Args args{argc, argv, "tool_kill_writer [KILLS=1000] [FOLDER]", 2};
+  args.check();
+  const int kills = static_cast<int>(args.count(1, "KILLS", 1000, 1, 100000000));
   fs::path dir;
   if (argc > 2) {
     dir = argv[2];

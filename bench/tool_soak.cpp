@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tool_args.h"
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
@@ -37,8 +38,10 @@ void startPlay(eng::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long frames = argc > 1 ? std::atol(argv[1]) : 1000000;
-  long reloads = argc > 2 ? std::atol(argv[2]) : 1000;
+  const tool::Args args{argc, argv, "tool_soak [FRAMES=1000000] [RELOADS=1000]", 2};
+  args.check();
+  const long frames = args.count(1, "FRAMES", 1000000, 0, 1000000000000L);
+  const long reloads = args.count(2, "RELOADS", 1000, 0, 1000000000L);
   std::string tmpl = (fs::temp_directory_path() / "soak-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) return 2;
   fs::path dir = tmpl;
