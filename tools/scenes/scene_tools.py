@@ -1,6 +1,7 @@
 """Shared pieces of the story-one scene script: object ids, objects, bindings and template copies."""
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
@@ -83,9 +84,24 @@ def template(name):
 
 
 def write_scene(name, scene):
-    """Writes content/scenes/NAME.json as the scripts always have."""
+    """Writes content/scenes/NAME.json as the scripts always have; with --check on the command line,
+    only compares it with what is committed and exits 1 when they differ (a hand edit of the scene,
+    or a change to its script that was never run)."""
     out = os.path.join(ROOT, "content", "scenes", name + ".json")
+    text = json.dumps(scene, indent=1) + "\n"
+    rel = os.path.relpath(out, ROOT)
+    if "--check" in sys.argv[1:]:
+        try:
+            with open(out) as f:
+                committed = f.read()
+        except OSError as e:
+            sys.exit(f"{rel} cannot be read: {e.strerror}")
+        if committed != text:
+            script = os.path.relpath(os.path.abspath(sys.argv[0]), ROOT)
+            sys.exit(f"{rel} is not what {script} writes: change the script rather than the scene, "
+                     f"run it, and commit the scene it writes")
+        print(rel, "is what its script writes")
+        return
     with open(out, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(out, ROOT))
+        f.write(text)
+    print("wrote", rel)
