@@ -182,4 +182,12 @@ std::shared_ptr<const void> Assets::loadData(const std::string& path, const Type
   return obj;
 }
 
+std::shared_ptr<const void> Assets::loadData(const std::string& path, std::type_index type) {
+  const TypeInfo* t = engine_.types().find(type);
+  if (!t) throw LoadError(path + ": data type is not registered");
+  return loadData(path, *t);
+}
+
+Assets& LoadContext::assets() const { return engine.assets(); }
+
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <typeindex>
 
 #include "engine/math.h"
 
@@ -53,8 +54,12 @@ class Assets {
   // file's stem), shared by everyone who names it.
   MaterialRef material(const std::string& path);
   std::shared_ptr<const void> loadData(const std::string& path, const TypeInfo& expected);
+  // The same for the registered data type `type`; throws LoadError when it is not registered.
+  std::shared_ptr<const void> loadData(const std::string& path, std::type_index type);
   template <class T>
-  std::shared_ptr<const T> load(const std::string& path);
+  std::shared_ptr<const T> load(const std::string& path) {
+    return std::static_pointer_cast<const T>(loadData(path, std::type_index(typeid(T))));
+  }
 
   // Reads a JSON file under the content folder; throws LoadError naming the file.
   nlohmann::json readJson(const std::string& path) const;

@@ -260,11 +260,4 @@ class Engine {
   unsigned long long seq_ = 0;
 };
 
-template <class T>
-std::shared_ptr<const T> Assets::load(const std::string& path) {
-  const TypeInfo* t = engine_.types().find<T>();
-  if (!t) throw LoadError(path + ": data type is not registered");
-  return std::static_pointer_cast<const T>(loadData(path, *t));
-}
-
 }  // namespace eng

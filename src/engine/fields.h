@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/engine.h"
 #include "engine/registry.h"
 
 namespace eng {
@@ -188,7 +187,7 @@ struct FieldCodec<DataRef<T>, std::enable_if_t<!std::is_same_v<T, Template>>> {
   static void read(DataRef<T>& out, const json& v, LoadContext& ctx) {
     if (v.is_null()) { out = nullptr; return; }
     if (!v.is_string()) fieldError("expected a data file path, got " + jsonKind(v));
-    out = ctx.engine.assets().template load<T>(v.get<std::string>());
+    out = ctx.assets().template load<T>(v.get<std::string>());
   }
 };
 class UiEvent;

@@ -15,6 +15,7 @@
 namespace eng {
 
 class Engine;
+class Assets;
 
 // A scene or template file that cannot be loaded; the message names file, object path and name.
 struct LoadError : std::runtime_error {
@@ -44,6 +45,7 @@ struct Value {
 // What a field reader needs: the engine (assets, clips, templates) and the ids of the file.
 struct LoadContext {
   Engine& engine;
+  Assets& assets() const;  // the engine's, for field readers that need no more of it
   std::string file;
   std::function<GameObject*(long long id)> objectById;  // null when the id is unknown
 };

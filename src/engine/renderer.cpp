@@ -69,7 +69,7 @@ void FieldCodec<MaterialRef>::read(MaterialRef& out, const json& v, LoadContext&
   if (v.is_null()) {
     out = nullptr;
   } else if (v.is_string()) {
-    out = ctx.engine.assets().material(v.get<std::string>());
+    out = ctx.assets().material(v.get<std::string>());
   } else if (v.is_object()) {
     auto m = std::make_shared<Material>();
     readMaterialBody(*m, v, ctx);

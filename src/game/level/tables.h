@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include <cstddef>
 
 namespace game {
+
+// Logs a read outside a table of `size` entries, in the current engine's log.
+void logTableMiss(int index, std::size_t size);
 
 template <class T>
 T tableEntry(const std::vector<T>& table, int index) {
   if (index < 0 || index >= static_cast<int>(table.size())) {
-    if (auto* e = eng::Engine::currentOrNull())
-      e->log().error("level table read outside its range: index " + std::to_string(index) + " of " +
-                     std::to_string(table.size()));
+    logTableMiss(index, table.size());
     return T{};
   }
   return table[index];

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/engine.h"
 #include "game/services/ads_manager.h"
 #include "sdk/ads/video_network_b.h"
 

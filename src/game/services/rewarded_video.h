@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 namespace game {
 
@@ -22,8 +22,9 @@ class RewardScreens {
 
   template <class Screen>
   static void add(int purpose, void (Screen::*finished)(), void (Screen::*failed)()) {
-    set(purpose, [finished, failed](eng::Engine& engine, bool ok) {
-      Screen* screen = engine.findFirst<Screen>();
+    // Generic, so that only a file that adds a screen needs the engine's class (engine/engine.h).
+    set(purpose, [finished, failed](auto& engine, bool ok) {
+      Screen* screen = engine.template findFirst<Screen>();
       if (!screen) return false;
       (screen->*(ok ? finished : failed))();
       return true;

@@ -1,5 +1,6 @@
 // The simulated ad inventory and its video panel.
 #include "sdk/ads/ad_inventory.h"
+#include "engine/engine.h"
 
 #include <cmath>
 

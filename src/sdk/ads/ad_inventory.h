@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/ui.h"
 
 namespace sdk {

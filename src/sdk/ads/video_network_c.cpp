@@ -1,6 +1,7 @@
 // Network C's stand-in over the simulated inventory.
 #include "sdk/ads/video_network_c.h"
 
+#include "engine/engine.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {

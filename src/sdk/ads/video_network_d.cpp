@@ -1,6 +1,7 @@
 // Network D's stand-in over the simulated inventory.
 #include "sdk/ads/video_network_d.h"
 
+#include "engine/engine.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "engine/fields.h"
 
 namespace sdk {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/registry.h"
 
 namespace sdk {
