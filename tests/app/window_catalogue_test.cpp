@@ -14,18 +14,34 @@ TEST(WindowCatalogue, TheShippedCatalogueNamesOnlyArtAndSoundsThePackageHas) {
   ASSERT_TRUE(c) << error;
   std::filesystem::path art = c->artDir;
   auto exists = [&](const std::string& f) { return std::filesystem::exists(art / f); };
-  app::Tileset ground = app::parseTileset(app::readDefsFile((art / c->groundTileset).string()), c->groundTileset);
-  for (int t : c->groundTiles) EXPECT_TRUE(ground.tiles.count(t)) << "ground tile " << t;
-  for (int t : c->edgeTiles) EXPECT_TRUE(ground.tiles.count(t)) << "edge tile " << t;
+  std::map<std::string, app::Theme> themes = c->themes;
+  themes["(ground)"] = c->ground;
+  for (auto& [name, t] : themes) {
+    SCOPED_TRACE("theme " + name);
+    app::Tileset ground = app::parseTileset(app::readDefsFile((art / t.tileset).string()), t.tileset);
+    EXPECT_TRUE(exists(ground.image)) << ground.image;
+    EXPECT_FALSE(t.tiles.empty());
+    for (int n : t.tiles) EXPECT_TRUE(ground.tiles.count(n)) << "ground tile " << n;
+    for (int n : t.edges) EXPECT_TRUE(ground.tiles.count(n)) << "edge tile " << n;
+    for (auto* f : {&t.music, &t.ambient}) {
+      if (!f->empty()) {
+        EXPECT_TRUE(exists(*f)) << *f;
+      }
+    }
+  }
+  EXPECT_TRUE(c->fightMusic.empty() || exists(c->fightMusic)) << c->fightMusic;
   for (auto& [name, m] : c->models) {
     SCOPED_TRACE("model " + name);
     for (auto& layer : m.layers) {
       app::AnimationSet set = app::parseAnimationSet(app::readDefsFile((art / layer).string()), layer);
       EXPECT_TRUE(exists(set.image)) << set.image;
       // Every other state falls back on the idle one, which each layer must have.
-      EXPECT_TRUE(set.find(c->animationFor("idle"))) << layer << " has no idle animation";
+      std::string idle = m.animation.empty() ? c->animationFor("idle") : m.animation;
+      EXPECT_TRUE(set.find(idle)) << layer << " has no " << idle << " animation";
     }
     for (auto& [item, file] : m.held) EXPECT_TRUE(exists(file)) << item << ": " << file;
+    for (auto& [state, file] : m.sounds) EXPECT_TRUE(exists(file)) << state << ": " << file;
+    for (auto& file : m.steps) EXPECT_TRUE(exists(file)) << "step " << file;
     if (m.tile >= 0) {
       EXPECT_TRUE(app::parseTileset(app::readDefsFile((art / m.tileset).string()), m.tileset).tiles.count(m.tile)) << m.tile;
     }
@@ -45,12 +61,19 @@ TEST(WindowCatalogue, FaultsNameTheEntry) {
   const Case cases[] = {
       {"[1, 2]", "cat.json: the catalogue must be an object"},
       {"{\"models\": {\"a\": {\"shape\": \"cloud\"}}}", "models.a.shape: unknown shape \"cloud\""},
-      {"{\"models\": {\"a\": {\"shape\": \"horse\", \"tile\": 3, \"tileset\": \"t\"}}}", "models.a needs exactly one of layers, tile or shape"},
-      {"{\"models\": {\"a\": {}}}", "models.a needs exactly one of layers, tile or shape"},
+      {"{\"models\": {\"a\": {\"shape\": \"horse\", \"tile\": 3, \"tileset\": \"t\"}}}", "models.a needs exactly one of layers, tile, shape or theme"},
+      {"{\"models\": {\"a\": {}}}", "models.a needs exactly one of layers, tile, shape or theme"},
+      {"{\"models\": {\"a\": {\"theme\": \"moon\"}}}", "models.a.theme names the unknown theme \"moon\""},
+      {"{\"models\": {\"a\": {\"shape\": \"gate\", \"states\": {\"open\": \"b\"}}}}", "models.a.states.open names \"b\""},
+      {"{\"models\": {\"a\": {\"shape\": \"gate\", \"states\": {\"open\": \"a\"}}}}", "which is no model to draw or has states itself"},
+      {"{\"models\": {\"a\": {\"layers\": [\"x.txt\"], \"facing\": 9}}}", "models.a.facing must be a direction from 0 to 7"},
+      {"{\"models\": {\"a\": {\"layers\": [\"x.txt\"], \"stride\": 0}}}", "models.a.stride must be above zero"},
+      {"{\"themes\": {\"snow\": {\"tiles\": 3}}}", "themes.snow.tiles must be a list of tile numbers"},
+      {"{\"themes\": {\"snow\": {\"sky\": 3}}}", "themes.snow.sky: unknown entry"},
       {"{\"models\": {\"a\": {\"tile\": 3}}}", "models.a names a tile without its tileset"},
       {"{\"models\": {\"a\": {\"shape\": \"flag\", \"colour\": [1, 0]}}}", "models.a.colour must be [r, g, b] or [r, g, b, a]"},
       {"{\"models\": {\"a\": {\"shape\": \"flag\", \"size\": 2}}}", "models.a.size: unknown entry"},
-      {"{\"models\": {\"a\": {\"layers\": [\"x.txt\"], \"rides\": \"b\"}}}", "models.a.rides names \"b\", which is no model"},
+      {"{\"models\": {\"a\": {\"layers\": [\"x.txt\"], \"rides\": \"b\"}}}", "models.a.rides: unknown entry"},
       {"{\"byTag\": {\"Player\": \"nobody\"}}", "byTag.Player names the unknown model \"nobody\""},
       {"{\"sounds\": {\"click\": 3}}", "sounds.click must be a text"},
       {"{\"ground\": {\"tiles\": [1, \"x\"]}}", "ground.tiles must be a list of tile numbers"},

@@ -364,7 +364,7 @@ def scene():
         obj("Audio", children=[
             obj("ButtonAudio", oid=I["ButtonAudio"], comps=[{"type": "AudioSource", "clip": "click"}]),
             obj("BackgroundMusic", oid=I["Music"],
-                comps=[{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True}]),
+                comps=[{"type": "AudioSource", "clip": "title", "loop": True, "playOnAwake": True}]),
         ]),
         # Show and hide targets for the buttons: one clicks, the other stays quiet for the second
         # half of a screen change.

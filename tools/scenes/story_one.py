@@ -8,7 +8,7 @@ this file or an enemy template, and commit both.
 import scene_tools
 
 from scene_tools import GSM, PLAYER_LINK, ROSTER, call, gsm, ids, obj, remap, template
-from story_one_levels import ACTION_CAMERA, LEVELS, level
+from story_one_levels import ACTION_CAMERA, LEVELS, ON_OK, level
 
 
 def text(name, rect, value="", size=28, active=True, oid=None):
@@ -78,7 +78,7 @@ def screens():
             text("Title", [340, 80, 600, 60], "Mission", 44),
             text("ObjectiveText", [190, 170, 900, 160], oid=I["ObjectiveText"]),
             text("HintText", [190, 340, 900, 120], size=24, oid=I["HintText"]),
-            button("OkButton", [540, 500, 200, 80], "OK", gsm("OkButton")),
+            button("OkButton", [540, 500, 200, 80], "OK", gsm("OkButton"), *ON_OK),
             button("SkipButton", [1060, 40, 180, 60], "Skip", gsm("SkipCutScene"), oid=I["SkipButton"]),
             skip_level,
         ]),
@@ -205,7 +205,9 @@ def scene():
         obj("PlayerActions", oid=PLAYER_LINK, comps=[
             {"type": "PlayerActions", "onPlayerDeath": [call(ROSTER, "EnemyManager", "PlayerKilled")]}]),
         obj("Audio", children=[
-            obj("ButtonAudio", oid=I["ButtonAudio"], comps=[{"type": "AudioSource", "clip": "click"}]),
+            # The world's own sounds (steps, hits, wind) go with the sound switch, as the clicks do.
+            obj("ButtonAudio", oid=I["ButtonAudio"], comps=[{"type": "AudioSource", "clip": "click"}],
+                children=[obj("WorldSounds", comps=[{"type": "AudioSource", "clip": "world"}])]),
             obj("BackgroundMusic", oid=I["Music"],
                 comps=[{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True}]),
         ]),

@@ -7,13 +7,28 @@ children are plain points that mark the way around the obstacles (they hold no c
 from scene_tools import GSM, ROSTER, call, ids, obj, remap, template
 
 ACTION_CAMERA = ids.take()  # the eagle eye of the cliff level; the HUD's action button toggles it
+ON_OK = []  # bindings the objective screen's OK runs as any level's play begins (a level's patches)
 ENEMIES = {"sword": "enemy_swordsman.json", "archer": "enemy_archer.json"}
 COMPANIONS = {"fighters": ["templates/companion_knight.json", "templates/companion_squire.json"],
               "merchant": ["templates/companion_merchant.json"]}
 
 
 TILE = 1.5  # metres of one ground tile of the window's art
-ROWS = ("fence", "stone_wall")  # models drawn as one tile, laid in rows along long walls
+# What each place's walls and props look like: a level names its place, and the generic models its
+# builder uses ("fence", "tree", ...) are drawn as that place's own.
+THEMES = {
+    "grassland": {},
+    "village": {},
+    "snow": {"fence": "snow_fence", "stone_wall": "snow_wall", "house": "snow_house", "tree": "snow_tree",
+             "pine": "snow_tree"},
+    "cave": {"fence": "cave_wall", "stone_wall": "cave_rock", "house": "cave_column", "tree": "stalagmite",
+             "pine": "stalagmite"},
+    "fortress": {"fence": "fort_wall", "stone_wall": "fort_wall", "house": "fort_pillar", "tree": "fort_pillar",
+                 "pine": "fort_pillar"},
+}
+# Models drawn as one tile, laid in rows along long walls.
+ROWS = {"fence", "stone_wall", "snow_fence", "snow_wall", "cave_wall", "cave_rock", "fort_wall"}
+VILLAGERS = ("villager_man", "villager_woman", "villager_man2", "villager_woman2", "trader")
 
 
 def at(pos, rot=0):
@@ -36,6 +51,8 @@ class Place:
         self.index = index
         self.children = []
         self.enemies = 0
+        self.theme = "grassland"
+        self.villagers = 0
         self.lm = {"type": "LevelManager", "useTime": False, "useMinimap": False, "levelType": 0}
         spawn = self.add(obj("PlayerSpawn", transform=at((0, 0))))
         self.lm["playerInsPosition"] = spawn["id"]
@@ -44,6 +61,45 @@ class Place:
     def add(self, o):
         self.children.append(o)
         return o
+
+    def model(self, generic):
+        return THEMES[self.theme].get(generic, generic)
+
+    # The place ----------------------------------------------------------------------------------
+    def place(self, theme, patches=None):
+        """The level's place: the ground, music and ambient sound the window shows and plays. With
+        `patches`, the place is switched between variants (day, night) by an EnvPatchLoader; the
+        first variant shows at first."""
+        self.theme = theme
+        if not patches:
+            self.add(obj("Place", comps=[look(f"place_{theme}")]))
+            return None
+        variants = [obj(f"Place{name.capitalize()}", active=k == 0, comps=[look(f"place_{name}")])
+                    for k, name in enumerate(patches)]
+        env = self.add(obj("Environment", children=variants))
+        env["components"] = [{"type": "EnvPatchLoader", "patches": [v["id"] for v in variants]}]
+        # Play begins in the last variant; a level not played keeps its own switched as it is.
+        ON_OK.append(call(env["id"], "EnvPatchLoader", "LoadPatch", len(variants) - 1))
+        return env
+
+    def decor(self, model, *points, rot=0):
+        """Props that only show (no collider), set off the routes."""
+        for k, p in enumerate(points, 1):
+            self.add(obj(f"{model.title().replace('_', '')}{k}", transform=at(p, rot), comps=[look(self.model(model))]))
+
+    def villager(self, pos, model=None):
+        """A villager who turns to watch the warrior as he passes (the level hands him over)."""
+        self.villagers += 1
+        model = model or VILLAGERS[(self.villagers - 1) % len(VILLAGERS)]
+        self.add(obj(f"Villager{self.villagers}", transform=at(pos, 180),
+                     comps=[look(model), {"type": "LookAt", "startLooking": True}]))
+
+    def cart(self, name, pos):
+        """A farm cart whose wheels turn (as a cart stood on a slope would roll them)."""
+        wheels = [obj(f"Wheel{side}", transform=at((dx, 0.1, 0.0)),
+                      comps=[look("wheel"), {"type": "TyreRotation", "rotationVector": [1, 0, 0], "speed": 2}])
+                  for side, dx in (("Near", 0.5), ("Far", -0.5))]
+        self.add(obj(name, transform=at(pos), comps=[look("cart")], children=wheels))
 
     # Level definition -------------------------------------------------------------------------
     def timed(self, minutes, seconds):
@@ -71,6 +127,7 @@ class Place:
     def solid(self, name, pos, size, model="stone_wall", rot=0):
         """A solid prop; a long wall is laid as a row of stones (or fence posts) one tile apart, so
         that the window draws it whole."""
+        model = self.model(model)
         length, along_x = max(size[0], size[2]), size[0] >= size[2]
         n = max(1, round(length / TILE)) if model in ROWS else 1
         if n == 1:
@@ -121,11 +178,17 @@ class Place:
         self.add(obj("FinishPoint", transform=at(pos), comps=[box((4, 3, 4), True), look("finish"), {"type": "FinishPoint"}]))
 
     def info(self, name, pos, msg, seconds=4, size=(1, 2, 1)):
-        self.add(obj(name, transform=at(pos), comps=[box(size), look("marker"),
+        self.add(obj(name, transform=at(pos), comps=[box(size), look("notice_board"),
                                                      {"type": "HorseShowInfo", "msg": msg, "timeDelay": seconds}]))
 
-    def forbidden(self, name, pos, size=(2, 2, 2)):
-        self.add(obj(name, transform=at(pos), comps=[box(size, True), look("forbidden"), {"type": "DontTouchThisObject"}]))
+    def forbidden(self, name, pos, size=(2, 2, 2), model="keg"):
+        """A keg or a fire not to be touched: the thing itself, its flames, and the zone it guards."""
+        parts = [obj("Zone", comps=[look("forbidden")])]
+        if model == "fire":
+            parts += [obj(f"Flame{k}", transform=at((dx, 0.4, dz)), comps=[look("flame")])
+                      for k, (dx, dz) in enumerate(((0, 0), (-0.6, 0.3), (0.6, -0.3)), 1)]
+        self.add(obj(name, transform=at(pos), children=parts,
+                     comps=[box(size, True), look(model), {"type": "DontTouchThisObject"}]))
 
     def waypoints(self, *points):
         """A chain ridden on horseback: the first is shown, each passed one shows the next."""
@@ -183,22 +246,31 @@ class Place:
 # One builder per level index. -------------------------------------------------------------------
 
 def first_steps(p):
+    p.place("village")
     p.walls(-6, 6, -3, 28, "fence")
     p.props("house", (4, 3, 4), (-3.5, 8), (3.5, 16))
     p.info("NoticeBoard", (3.5, 3), "The elder waits at the old well, at the end of the lane.")
-    p.solid("Well", (0, 26.5), (1.6, 1, 1.6), "stone_wall")
+    p.solid("Well", (0, 26.5), (1.6, 1, 1.6), "well")
+    p.villager((-4.5, 3))
+    p.villager((-4.5, 13))
+    p.villager((4.5, 21))
+    p.villager((-2.5, 26.5))
+    p.decor("log_pile", (-5, 18))
     p.finish((0, 23.5))
     p.path((1.5, 8), (-1.5, 16))
 
 
 def sword_practice(p):
+    p.place("grassland")
     p.walls(-8, 8, -3, 18, "fence")
+    p.decor("crate", (-7, -1.5), (7, 16.5))
     p.props("marker", (0.8, 2, 0.8), (-5, 6), (5, 6))
     p.enemy("sword", (-3, 12))
     p.enemy("sword", (3, 12))
 
 
 def watchtower(p):
+    p.place("snow")
     p.timed(1, 30)
     # The tower's parapet round the archer, low enough to shoot over; raiders come up the slope.
     p.solid("ParapetFront", (0, 2), (6, 0.8, 1), "fence")
@@ -212,6 +284,7 @@ def watchtower(p):
 
 
 def ford_road(p):
+    p.place("grassland")
     p.horses((2, 1), (-2, 1))
     p.info("StableSign", (-3.5, -1), "Ride through every glowing marker. The last one waits at the fort gate.")
     p.walls(-14, 14, -3, 58, "fence")
@@ -220,7 +293,10 @@ def ford_road(p):
 
 
 def bandit_camp(p):
+    p.place("grassland")
     p.timed(2, 0)
+    p.decor("campfire", (0, 21.5))
+    p.decor("crate", (-10.5, 22.5), (10.5, 22.5))
     p.walls(-12, 12, -3, 24, "fence")
     p.props("house", (3, 2.5, 3), (-8, 18), (8, 18))
     p.props("tree", (2, 3, 2), (-9, 6), (9, 8))
@@ -230,6 +306,7 @@ def bandit_camp(p):
 
 
 def merchant_escort(p):
+    p.place("snow")
     p.companion((2, -1), "merchant")
     p.walls(-6, 6, -3, 34, "stone_wall")
     p.props("stone_wall", (3, 3, 2), (-4.5, 10), (4.5, 20))
@@ -240,6 +317,7 @@ def merchant_escort(p):
 
 
 def hidden_chest(p):
+    p.place("cave")
     p.walls(-9, 9, -3, 22, "fence")
     p.props("house", (4, 3, 3), (-6, 19), (6, 19))
     p.enemy("sword", (-3, 12))
@@ -248,7 +326,10 @@ def hidden_chest(p):
 
 
 def night_watch(p):
+    # Dusk in the fortress; night falls as the watch begins (the objective's OK loads the patch).
+    p.place("fortress", patches=("fortress", "night"))
     p.cut_scene(6, must=False, skip=4)
+    p.decor("brazier", (-7, 15), (7, 15), (-7, 35), (7, 35))
     p.walls(-8, 8, -3, 40, "stone_wall")
     # The inner wall with its door, then the postern gate out of the fortress.
     p.solid("InnerWallLeft", (-5, 16), (6, 3, 1))
@@ -265,7 +346,10 @@ def night_watch(p):
 
 
 def bridge_riders(p):
+    p.place("grassland")
     p.horses((2, 1), (-2, 1), (0, 3))
+    # The bridge's planks between its rails, across the river.
+    p.decor("bridge", *[(x, z) for x in (-0.75, 0.75) for z in (14.75, 16.25, 17.75, 19.25, 20.75, 22.25)])
     p.walls(-10, 10, -3, 40, "fence")
     p.volume("RiverLeft", "SwimVolume", (-6, 18), (8, 2, 8), "water")
     p.volume("RiverRight", "SwimVolume", (6, 18), (8, 2, 8), "water")
@@ -277,7 +361,9 @@ def bridge_riders(p):
 
 
 def gatekeepers(p):
+    p.place("fortress")
     p.walls(-10, 10, -3, 34, "fence")
+    p.decor("brazier", (-3.5, 22.5), (3.5, 22.5))
     p.solid("FortWallLeft", (-6.5, 24), (7, 4, 1))
     p.solid("FortWallRight", (6.5, 24), (7, 4, 1))
     p.gate((0, 24), 6, 6)
@@ -287,6 +373,7 @@ def gatekeepers(p):
 
 
 def river_crossing(p):
+    p.place("snow")
     p.timed(2, 30)
     p.walls(-12, 12, -3, 30, "fence")
     p.volume("River", "SwimVolume", (0, 10), (24, 2, 6), "water")
@@ -297,6 +384,7 @@ def river_crossing(p):
 
 
 def cliff_archer(p):
+    p.place("snow")
     p.solid("CliffEdge", (0, 2.5), (10, 0.8, 1), "fence")
     p.solid("CliffLeft", (-5, 0), (1, 0.8, 6), "fence")
     p.solid("CliffRight", (5, 0), (1, 0.8, 6), "fence")
@@ -313,6 +401,7 @@ def cliff_archer(p):
 
 
 def smugglers_trail(p):
+    p.place("cave")
     p.minimap()
     p.horses((2, 1), (-2, 1))
     p.walls(-10, 10, -3, 44, "fence")
@@ -325,8 +414,13 @@ def smugglers_trail(p):
 
 
 def farm_raiders(p):
+    p.place("village")
     p.timed(3, 0)
     p.walls(-14, 14, -3, 28, "fence")
+    p.cart("Cart1", (-11.5, 2))
+    p.cart("Cart2", (11.5, 14))
+    p.villager((-12, 24))
+    p.villager((12, 25))
     p.props("fence", (6, 1.2, 1), (-7, 9), (7, 9))
     p.props("house", (4, 3, 4), (-10, 22), (10, 22))
     p.enemy("sword", (-5, 12))
@@ -336,17 +430,21 @@ def farm_raiders(p):
 
 
 def burning_village(p):
+    p.place("village")
     p.companion((2, -1))
     p.walls(-10, 10, -3, 28, "fence")
     p.props("house", (4, 3, 4), (-6, 8), (6, 16), (-6, 22))
-    p.forbidden("Fire1", (-6, 11.5), (3, 2, 2))
-    p.forbidden("Fire2", (6, 12.5), (3, 2, 2))
+    p.forbidden("Fire1", (-6, 11.5), (3, 2, 2), "fire")
+    p.forbidden("Fire2", (6, 12.5), (3, 2, 2), "fire")
+    p.villager((-8.5, 1))
+    p.villager((8.5, 3))
     p.enemy("sword", (-4, 14))
     p.enemy("sword", (4, 20))
     p.enemy("archer", (0, 24))
 
 
 def hill_fort(p):
+    p.place("fortress")
     p.cut_scene(5, must=True)
     p.timed(2, 0)
     p.walls(-10, 10, -3, 34, "fence")
@@ -361,6 +459,7 @@ def hill_fort(p):
 
 
 def war_chest(p):
+    p.place("snow")
     p.horses((2, 1), (-2, 1))
     p.walls(-12, 12, -3, 44, "fence")
     p.props("house", (4, 3, 3), (-7, 10), (7, 24))
@@ -370,6 +469,7 @@ def war_chest(p):
 
 
 def banners_field(p):
+    p.place("grassland")
     p.walls(-14, 14, -3, 30, "fence")
     p.props("tree", (2, 3, 2), (-10, 14), (10, 6))
     p.flags([(-8, 10), (8, 18), (0, 26)], "flag", "marker")
@@ -379,7 +479,9 @@ def banners_field(p):
 
 
 def citadel_gate(p):
+    p.place("fortress")
     p.walls(-10, 10, -3, 36, "fence")
+    p.decor("brazier", (-3.5, 22.5), (3.5, 22.5))
     p.solid("CitadelWallLeft", (-6.5, 24), (7, 4, 1))
     p.solid("CitadelWallRight", (6.5, 24), (7, 4, 1))
     p.gate((0, 24), 6, 6)
@@ -391,6 +493,7 @@ def citadel_gate(p):
 
 
 def last_stand(p):
+    p.place("snow")
     p.walls(-14, 14, -3, 32, "fence")
     ring = [(-12, 4), (12, 4), (-12, 12), (12, 12), (-12, 20), (12, 20), (-12, 28), (12, 28), (-6, 30), (6, 30), (0, 30)]
     p.flags(ring, "flag_taken", "flag")

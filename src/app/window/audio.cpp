@@ -12,6 +12,8 @@ namespace {
 constexpr float kToneSeconds = 0.12f;
 constexpr float kLoudness = 0.2f;
 constexpr int kMaxSoundsPerFrame = 4;  // a burst of one-shots stays a sound, not a roar
+constexpr int kAmbientChannel = 0;     // kept for the place's loop
+constexpr float kAmbientLoudness = 0.35f;
 }  // namespace
 
 SoundPlayer::SoundPlayer(eng::Log& log, const Catalogue& catalogue) : log_(log), catalogue_(catalogue) {
@@ -23,6 +25,7 @@ SoundPlayer::SoundPlayer(eng::Log& log, const Catalogue& catalogue) : log_(log),
   Uint16 format = 0;
   Mix_QuerySpec(&rate_, &format, &channels_);
   Mix_AllocateChannels(16);
+  Mix_ReserveChannels(1);
   open_ = rate_ > 0 && channels_ > 0 && format == AUDIO_S16SYS;  // the tones are made as 16-bit samples
   if (!open_) {
     Mix_CloseAudio();
@@ -39,6 +42,8 @@ SoundPlayer::~SoundPlayer() {
   if (music_) Mix_FreeMusic(music_);
   for (auto& [name, s] : sounds_)
     if (s->chunk) Mix_FreeChunk(s->chunk);
+  for (auto& [file, chunk] : files_)
+    if (chunk) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
 }
@@ -86,36 +91,66 @@ void SoundPlayer::playNew(const eng::AudioRecord& record) {
   }
 }
 
-// The music of the first source that plays a music clip; silence when none does (its toggle
-// switched the source's object off, the level ended, or the source stopped).
-void SoundPlayer::followMusic(const eng::Engine& engine) {
+Mix_Chunk* SoundPlayer::fileSound(const std::string& file) {
+  if (auto it = files_.find(file); it != files_.end()) return it->second;
+  std::string path = (std::filesystem::path(catalogue_.artDir) / file).string();
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) log_.warning("sound not found: " + path + " (" + Mix_GetError() + ")");
+  return files_[file] = chunk;
+}
+
+void SoundPlayer::followAmbient(const std::string& file) {
+  if (file == ambient_) return;
+  Mix_HaltChannel(kAmbientChannel);
+  ambient_ = file;
+  if (Mix_Chunk* chunk = file.empty() ? nullptr : fileSound(file)) {
+    Mix_Volume(kAmbientChannel, static_cast<int>(MIX_MAX_VOLUME * kAmbientLoudness));
+    Mix_PlayChannel(kAmbientChannel, chunk, -1);
+  }
+}
+
+// The first source that plays a music clip sets whether music plays and how loud: silence when
+// none does (its toggle switched the source's object off, the level ended, or the source stopped).
+// What plays is the clip's music, unless the world shows a place of its own music, or a fight.
+void SoundPlayer::followMusic(const eng::Engine& engine, const WorldPainter& world) {
   if (!open_) return;
   const eng::AudioSource* playing = nullptr;
+  bool worldOn = false;
   std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
-    if (playing || !o.activeSelf() || o.destroyed()) return;
+    if (!o.activeSelf() || o.destroyed()) return;
     for (auto& c : o.components())
-      if (auto* a = dynamic_cast<const eng::AudioSource*>(c.get()); a && catalogue_.music.count(a->clip.name) && a->isPlaying()) {
-        playing = a;
-        return;
+      if (auto* a = dynamic_cast<const eng::AudioSource*>(c.get()); a && a->isActiveAndEnabled()) {
+        if (a->clip.name == catalogue_.worldClip) worldOn = true;
+        else if (!playing && catalogue_.music.count(a->clip.name) && a->isPlaying()) playing = a;
       }
     for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
   };
   for (eng::Scene* s : const_cast<eng::Engine&>(engine).scenes())
-    for (size_t i = 0; i < s->roots().size() && !playing; ++i) walk(*s->roots()[i]);
-  std::string clip = playing ? playing->clip.name : "";
-  if (clip != musicClip_) {
+    for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
+  std::string file;
+  if (playing) {
+    if (world.fighting() && !catalogue_.fightMusic.empty()) file = catalogue_.fightMusic;
+    else if (world.following() && !world.place().music.empty()) file = world.place().music;
+    else file = catalogue_.music.at(playing->clip.name);
+  }
+  if (file != musicFile_) {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
-    musicClip_ = clip;
-    if (!clip.empty()) {
-      std::string file = fileOf(catalogue_.music, clip);
-      music_ = Mix_LoadMUS(file.c_str());
-      if (!music_) log_.warning("music not found: " + file + " (" + Mix_GetError() + ")");
+    musicFile_ = file;
+    if (!file.empty()) {
+      std::string path = (std::filesystem::path(catalogue_.artDir) / file).string();
+      music_ = Mix_LoadMUS(path.c_str());
+      if (!music_) log_.warning("music not found: " + path + " (" + Mix_GetError() + ")");
       else Mix_PlayMusic(music_, -1);
     }
   }
   if (playing) Mix_VolumeMusic(static_cast<int>(std::clamp(playing->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME * 0.6f));
+  followAmbient(worldOn && world.following() ? world.place().ambient : "");
+  if (!worldOn) return;
+  int count = 0;
+  for (const std::string& f : world.heard())
+    if (Mix_Chunk* chunk = count++ < kMaxSoundsPerFrame ? fileSound(f) : nullptr) Mix_PlayChannel(-1, chunk, 0);
 }
 
 }  // namespace app

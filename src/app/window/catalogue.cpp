@@ -25,12 +25,13 @@ std::string text(const json& v, const std::string& where) {
   return v.get<std::string>();
 }
 
-std::map<std::string, std::string> textMap(const json& obj, const char* key) {
+std::map<std::string, std::string> textMap(const json& obj, const char* key, const std::string& at = "") {
   std::map<std::string, std::string> out;
   const json* m = member(obj, key);
   if (!m) return out;
-  if (!m->is_object()) throw Fault(std::string(key) + " must be an object");
-  for (auto& [k, v] : m->items()) out[k] = text(v, std::string(key) + "." + k);
+  std::string where = at.empty() ? key : at + "." + key;
+  if (!m->is_object()) throw Fault(where + " must be an object");
+  for (auto& [k, v] : m->items()) out[k] = text(v, where + "." + k);
   return out;
 }
 
@@ -51,7 +52,7 @@ float number(const json& v, const std::string& where) {
 
 eng::Color colourOf(const json& v, const std::string& where);
 
-const std::vector<std::string> kShapes = {"horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow", "marker"};
+const std::vector<std::string> kShapes = {"horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow", "wheel", "marker"};
 
 ModelArt readModel(const std::string& name, const json& m) {
   std::string at = "models." + name;
@@ -65,6 +66,19 @@ ModelArt readModel(const std::string& name, const json& m) {
     } else if (key == "held") {
       if (!v.is_object()) throw Fault(where + " must map item names to animation files");
       for (auto& [item, file] : v.items()) art.held[item] = text(file, where + "." + item);
+    } else if (key == "animation") art.animation = text(v, where);
+    else if (key == "facing") {
+      if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 7) throw Fault(where + " must be a direction from 0 to 7");
+      art.facing = v.get<int>();
+    } else if (key == "theme") art.theme = text(v, where);
+    else if (key == "states") art.looks = textMap(m, "states", at);
+    else if (key == "sounds") art.sounds = textMap(m, "sounds", at);
+    else if (key == "steps") {
+      if (!v.is_array()) throw Fault(where + " must be a list of sound files");
+      for (auto& f : v) art.steps.push_back(text(f, where));
+    } else if (key == "stride") {
+      art.stride = number(v, where);
+      if (art.stride <= 0) throw Fault(where + " must be above zero");
     } else if (key == "tileset") art.tileset = text(v, where);
     else if (key == "tile") {
       if (!v.is_number_integer()) throw Fault(where + " must be a tile number");
@@ -75,14 +89,13 @@ ModelArt readModel(const std::string& name, const json& m) {
     } else if (key == "colour") {
       art.colour = colourOf(v, where);
     } else if (key == "scale") art.scale = number(v, where);
-    else if (key == "rides") art.rides = text(v, where);
-    else if (key == "healthBar") {
+    else if (key == "healthBar" || key == "flat") {
       if (!v.is_boolean()) throw Fault(where + " must be true or false");
-      art.healthBar = v.get<bool>();
+      (key == "flat" ? art.flat : art.healthBar) = v.get<bool>();
     } else throw Fault(where + ": unknown entry");
   }
-  int kinds = (!art.layers.empty()) + (art.tile >= 0) + (!art.shape.empty());
-  if (kinds != 1) throw Fault(at + " needs exactly one of layers, tile or shape");
+  int kinds = (!art.layers.empty()) + (art.tile >= 0) + (!art.shape.empty()) + (!art.theme.empty());
+  if (kinds != 1) throw Fault(at + " needs exactly one of layers, tile, shape or theme");
   if (art.tile >= 0 && art.tileset.empty()) throw Fault(at + " names a tile without its tileset");
   return art;
 }
@@ -92,6 +105,20 @@ eng::Color colourOf(const json& v, const std::string& where) {
   float c[4] = {0, 0, 0, 1};
   for (size_t i = 0; i < v.size(); ++i) c[i] = number(v[i], where);
   return {c[0], c[1], c[2], c[3]};
+}
+
+Theme readTheme(const json& g, const std::string& at, Theme t) {
+  if (!g.is_object()) throw Fault(at + " must be an object");
+  for (auto& [key, v] : g.items()) {
+    std::string where = at + "." + key;
+    if (key == "tileset") t.tileset = text(v, where);
+    else if (key == "tiles") t.tiles = intList(v, where);
+    else if (key == "edges") t.edges = intList(v, where);
+    else if (key == "music") t.music = text(v, where);
+    else if (key == "ambient") t.ambient = text(v, where);
+    else if (key != "metres" && key != "zoom") throw Fault(where + ": unknown entry");
+  }
+  return t;
 }
 
 SpriteArt readSprite(const std::string& name, const json& m) {
@@ -118,6 +145,11 @@ const SpriteArt* Catalogue::sprite(const std::string& name) const {
   return it == sprites.end() ? nullptr : &it->second;
 }
 
+const Theme* Catalogue::theme(const std::string& name) const {
+  auto it = themes.find(name);
+  return it == themes.end() ? nullptr : &it->second;
+}
+
 const ModelArt* Catalogue::model(const std::string& name) const {
   auto it = models.find(name);
   return it == models.end() ? nullptr : &it->second;
@@ -135,15 +167,24 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
     Catalogue c;
     if (auto* v = member(doc, "art")) c.artDir = text(*v, "art");
     if (auto* g = member(doc, "ground")) {
-      if (!g->is_object()) throw Fault("ground must be an object");
-      if (auto* v = member(*g, "tileset")) c.groundTileset = text(*v, "ground.tileset");
-      if (auto* v = member(*g, "tiles")) c.groundTiles = intList(*v, "ground.tiles");
-      if (auto* v = member(*g, "edges")) c.edgeTiles = intList(*v, "ground.edges");
+      c.ground = readTheme(*g, "ground", {});
       if (auto* v = member(*g, "metres")) c.tileMetres = number(*v, "ground.metres");
       if (auto* v = member(*g, "zoom")) c.zoom = number(*v, "ground.zoom");
       if (c.tileMetres <= 0 || c.zoom <= 0) throw Fault("ground.metres and ground.zoom must be above zero");
     }
+    if (auto* t = member(doc, "themes")) {
+      if (!t->is_object()) throw Fault("themes must be an object");
+      // A theme says what differs from the default ground; the rest is the ground's.
+      for (auto& [name, v] : t->items()) c.themes[name] = readTheme(v, "themes." + name, c.ground);
+    }
     if (auto* v = member(doc, "follow")) c.followTag = text(*v, "follow");
+    if (auto* v = member(doc, "fightMusic")) c.fightMusic = text(*v, "fightMusic");
+    if (auto* v = member(doc, "worldSounds")) c.worldClip = text(*v, "worldSounds");
+    if (auto* s = member(doc, "seat")) {
+      if (!s->is_object()) throw Fault("seat must be an object");
+      if (auto* v = member(*s, "state")) c.seatState = text(*v, "seat.state");
+      if (auto* v = member(*s, "drop")) c.seatDrop = number(*v, "seat.drop");
+    }
     c.states = textMap(doc, "states");
     c.byTag = textMap(doc, "byTag");
     c.sounds = textMap(doc, "sounds");
@@ -156,9 +197,14 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
       if (!m->is_object()) throw Fault("models must be an object");
       for (auto& [name, v] : m->items()) c.models[name] = readModel(name, v);
     }
-    for (auto& [name, m] : c.models)
-      if (!m.rides.empty() && (!c.models.count(m.rides) || !c.models[m.rides].rides.empty()))
-        throw Fault("models." + name + ".rides names \"" + m.rides + "\", which is no model or rides itself");
+    for (auto& [name, m] : c.models) {
+      if (!m.theme.empty() && !c.themes.count(m.theme))
+        throw Fault("models." + name + ".theme names the unknown theme \"" + m.theme + "\"");
+      // A state's look is drawn as it is: it has no states of its own to follow.
+      for (auto& [state, look] : m.looks)
+        if (!c.models.count(look) || !c.models[look].looks.empty() || !c.models[look].theme.empty())
+          throw Fault("models." + name + ".states." + state + " names \"" + look + "\", which is no model to draw or has states itself");
+    }
     for (auto& [tag, model] : c.byTag)
       if (!c.models.count(model)) throw Fault("byTag." + tag + " names the unknown model \"" + model + "\"");
     return c;

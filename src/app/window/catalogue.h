@@ -11,17 +11,34 @@
 namespace app {
 
 // How a model is drawn: layered animation sets (a body, then what it wears and holds), one tile of
-// a tileset, or, where the package has no art, a shape of our own.
+// a tileset, or, where the package has no art, a shape of our own; or a place (`theme`), which is
+// not drawn itself but sets the ground, music and ambient sound while its object is shown.
 struct ModelArt {
   std::vector<std::string> layers;          // animation definition files, drawn in this order
   std::map<std::string, std::string> held;  // equipped item name -> its animation file, drawn last
+  std::string animation;                    // one animation whatever the state (an effect's)
+  int facing = -1;                          // a fixed direction of the layers, 0..7; -1: as it moves
   std::string tileset;                      // tile definition file, with `tile`
   int tile = -1;
-  std::string shape;  // "horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow"
+  std::string shape;  // "horse", "flag", "gate", "door", "chest", "glow", "hazard", "water", "wall", "arrow", "wheel"
   eng::Color colour{0.6f, 0.5f, 0.35f, 1};
-  std::string rides;  // a model drawn under this one, the rider raised onto it (the mounted warrior)
+  std::string theme;  // the place this model stands for: a key of the catalogue's themes
   float scale = 1;  // on top of the world's zoom
   bool healthBar = false;
+  bool flat = false;  // lies on the ground, under whatever stands on it (a bridge's planks)
+  std::map<std::string, std::string> looks;   // animation state -> the model drawn instead (a gate open)
+  std::map<std::string, std::string> sounds;  // animation state -> sound file heard as it begins
+  std::vector<std::string> steps;             // sound files heard in turn while it runs
+  float stride = 0.35f;                       // seconds between two steps
+};
+
+// A place's ground tiles and what is heard there.
+struct Theme {
+  std::string tileset;
+  std::vector<int> tiles;
+  std::vector<int> edges;  // sprinkled among the tiles for variety
+  std::string music;       // the place's music, played while a music clip plays; empty: the clip's
+  std::string ambient;     // a sound looped while world sounds are on (wind, cave drips)
 };
 
 // A UI sprite or minimap icon: a rectangle of a package picture, or a round mark of a colour.
@@ -33,9 +50,8 @@ struct SpriteArt {
 
 struct Catalogue {
   std::string artDir;  // the package's data folder; definition and sound paths are relative to it
-  std::string groundTileset;
-  std::vector<int> groundTiles;
-  std::vector<int> edgeTiles;  // sprinkled among the ground tiles for variety
+  Theme ground;  // the place where no object names one
+  std::map<std::string, Theme> themes;
   float tileMetres = 1.5f;
   float zoom = 1.5f;
   std::string followTag = "Player";
@@ -46,9 +62,18 @@ struct Catalogue {
   std::map<std::string, SpriteArt> sprites;
   std::map<std::string, std::string> sounds;  // clip -> sound file
   std::map<std::string, std::string> music;   // clip -> music file, looped while its source plays
+  std::string fightMusic;  // played instead while a fighter near the followed object strikes
+  // The world's own sounds (steps, hits, ambient loops) are heard while an active source holds
+  // this clip, so that the scene's sound switch governs them as it does its other sources.
+  std::string worldClip = "world";
+  // A character in this animation state sits: drawn `seatDrop` metres lower, cut off below the
+  // point it stands on (a rider in the saddle, his legs behind the horse).
+  std::string seatState = "ride";
+  float seatDrop = 0.6f;
 
   const ModelArt* model(const std::string& name) const;
   const SpriteArt* sprite(const std::string& name) const;
+  const Theme* theme(const std::string& name) const;
   // The package's animation for a state; the state itself when the catalogue does not map it.
   std::string animationFor(const std::string& state) const;
 };

@@ -149,7 +149,9 @@ class SoundPlayer {
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
   void playNew(const eng::AudioRecord& record);
-  void followMusic(const eng::Engine& engine);
+  // The music of the playing music source, as the place and the moment the world shows it say;
+  // and, while the scene's world-sound source is on, the world's sounds and its ambient loop.
+  void followMusic(const eng::Engine& engine, const WorldPainter& world);
 
  private:
   struct Sound {
@@ -157,6 +159,8 @@ class SoundPlayer {
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* soundFor(const std::string& clip);
+  Mix_Chunk* fileSound(const std::string& file);  // a file of the package, loaded once
+  void followAmbient(const std::string& file);
   std::string fileOf(const std::map<std::string, std::string>& table, const std::string& clip) const;
 
   eng::Log& log_;
@@ -166,7 +170,9 @@ class SoundPlayer {
   size_t cursor_ = 0;
   std::map<std::string, std::unique_ptr<Sound>> sounds_;
   Mix_Music* music_ = nullptr;
-  std::string musicClip_;
+  std::string musicFile_;
+  std::map<std::string, Mix_Chunk*> files_;  // null: could not be loaded
+  std::string ambient_;
 };
 
 }  // namespace app

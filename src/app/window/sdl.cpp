@@ -161,7 +161,7 @@ bool WindowLoop::frame() {
   }
   p.input.applyPointerState(p.inspector.open());
   p.sound.playNew(engine.audio());
-  p.sound.followMusic(engine);
+  p.sound.followMusic(engine, p.painter.world());
 
   SDL_SetRenderDrawColor(p.w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(p.w.renderer);

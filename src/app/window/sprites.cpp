@@ -2,6 +2,8 @@
 // is said once in the log and then drawn as nothing.
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "app/window/world.h"
 
 namespace app {
@@ -50,12 +52,17 @@ const Tileset* Sprites::tileset(const std::string& defsFile) {
   return (tilesets_[defsFile] = std::move(set)).get();
 }
 
-void Sprites::draw(SDL_Texture* sheet, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha) {
+void Sprites::draw(SDL_Texture* sheet, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha, bool flip,
+                   float cutBelow) {
   if (!sheet) return;
   SDL_Rect src{cell.x, cell.y, cell.w, cell.h};
-  SDL_FRect dst{x - cell.offsetX * zoom, y - cell.offsetY * zoom, cell.w * zoom, cell.h * zoom};
+  if (cutBelow >= 0) src.h = std::clamp(static_cast<int>(cell.offsetY - cutBelow), 0, cell.h);
+  if (src.h <= 0) return;
+  float left = flip ? cell.w - cell.offsetX : cell.offsetX;
+  SDL_FRect dst{x - left * zoom, y - cell.offsetY * zoom, cell.w * zoom, src.h * zoom};
   SDL_SetTextureAlphaMod(sheet, alpha);
-  SDL_RenderCopyF(renderer_, sheet, &src, &dst);
+  if (flip) SDL_RenderCopyExF(renderer_, sheet, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+  else SDL_RenderCopyF(renderer_, sheet, &src, &dst);
 }
 
 }  // namespace app

@@ -18,10 +18,13 @@ constexpr float kTileW = 64, kTileH = 32;  // the package's ground tiles
 constexpr float kMovingSpeed = 0.3f;       // metres a second: slower is standing
 constexpr float kCameraEase = 6;           // per second
 constexpr float kCameraSnapMetres = 25;    // a jump this far (a new level) is not eased
+constexpr float kHearingMetres = 16;       // steps and hits farther from the camera are not heard
+constexpr float kFightMetres = 14;         // a fight this near brings the fight music
+constexpr double kFightSeconds = 8;        // and it plays on this long after the last blow
+constexpr Uint8 kSeeThrough = 80;          // the alpha of what stands over the followed object
 const eng::Color kShadow{0, 0, 0, 0.3f};
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-eng::Color shade(const eng::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
@@ -42,30 +45,43 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
   height_ = view.height;
   scale_ = view.scale;
   ++frame_;
+  heard_.clear();
   followCamera(engine);
-  drawGround();
 
   std::vector<Drawable> items;
+  const Theme* place = nullptr;
   std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return;
     Look look;
     if (!o.rect.present && lookOf(o, look)) {
-      SDL_FPoint at = toScreen(o.worldPosition());
-      const std::string& shape = look.art->shape;
-      int layer = shape == "glow" || shape == "hazard" || shape == "water" ? 0 : 1;
-      items.push_back({at.y, layer, &o, look});
+      if (!look.art->theme.empty()) {
+        if (!place) place = catalogue_.theme(look.art->theme);
+      } else {
+        eng::Vec3 p = o.worldPosition();
+        const std::string& shape = look.art->shape;
+        int layer = look.art->flat || shape == "glow" || shape == "hazard" || shape == "water" ? 0 : 1;
+        items.push_back({toScreen({p.x, camera_.y, p.z}).y, p.y, layer, &o, look});
+      }
     }
     for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
   };
   for (eng::Scene* s : engine.scenes())
     for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Drawable& a, const Drawable& b) { return a.layer != b.layer ? a.layer < b.layer : a.depth < b.depth; });
+  theme_ = place;
+  drawGround();
+  std::stable_sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.depth != b.depth ? a.depth < b.depth : a.height < b.height;
+  });
+  const auto& followed = engine.tagged(catalogue_.followTag);
+  following_ = !followed.empty() && followed.front()->activeInHierarchy();
+  seeThrough(items, followed.empty() ? nullptr : followed.front());
   shown_.clear();
   for (auto& d : items) {
     drawObject(d, engine);
     shown_.emplace_back(d.object);
   }
+  alpha_ = 255;
   for (auto& d : items)
     if (d.look.health >= 0) drawHealthBar(toScreen(d.object->worldPosition()), d.look.health);
   // Objects gone from the scene leave no memory behind.
@@ -91,9 +107,10 @@ void WorldPainter::followCamera(eng::Engine& engine) {
 }
 
 void WorldPainter::drawGround() {
-  const Tileset* set = catalogue_.groundTileset.empty() ? nullptr : sprites_.tileset(catalogue_.groundTileset);
+  const Theme& ground = place();
+  const Tileset* set = ground.tileset.empty() ? nullptr : sprites_.tileset(ground.tileset);
   SDL_Texture* sheet = set ? sprites_.texture(set->image) : nullptr;
-  if (!sheet || catalogue_.groundTiles.empty()) return;
+  if (!sheet || ground.tiles.empty()) return;
   float hw = kTileW / 2 * catalogue_.zoom * scale_, hh = kTileH / 2 * catalogue_.zoom * scale_;
   float cu = camera_.x / catalogue_.tileMetres, cv = camera_.z / catalogue_.tileMetres;
   // The tile rows the window's corners fall on, and one more around them.
@@ -109,7 +126,7 @@ void WorldPainter::drawGround() {
       if (p.x < -hw * 2 || p.x > width_ + hw * 2 || p.y < -hh * 2 || p.y > height_ + hh * 2) continue;
       // A fixed pick per tile, so that the ground does not shimmer as the camera moves.
       unsigned h = static_cast<unsigned>(u) * 73856093u ^ static_cast<unsigned>(v) * 19349663u;
-      const auto& pool = !catalogue_.edgeTiles.empty() && h % 11 == 0 ? catalogue_.edgeTiles : catalogue_.groundTiles;
+      const auto& pool = !ground.edges.empty() && h % 11 == 0 ? ground.edges : ground.tiles;
       auto it = set->tiles.find(pool[(h / 11) % pool.size()]);
       if (it == set->tiles.end()) continue;
       // Tiles are drawn a hair larger so that no seam shows between them once scaled.
@@ -127,11 +144,15 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
     if (!out.art && unknownModels_.insert(r->model).second)
       log_.warning("the art catalogue has no model \"" + r->model + "\" (" + o.path() + "); drawn as a marker");
     if (!out.art) out.art = catalogue_.model("marker");
-    if (out.art && out.art->healthBar) out.health = r->health;
-    return out.art != nullptr;
+    if (!out.art) return false;
+    out.own = out.art;
+    if (out.art->healthBar) out.health = r->health;
+    if (auto it = out.art->looks.find(out.state); it != out.art->looks.end()) out.art = catalogue_.model(it->second);
+    if (const auto& mats = r->sharedMaterials(); !mats.empty() && mats.front()) out.alpha = std::clamp(mats.front()->color.a, 0.0f, 1.0f);
+    return true;
   }
   auto byTag = catalogue_.byTag.find(o.tag());
-  if (byTag != catalogue_.byTag.end()) out.art = catalogue_.model(byTag->second);
+  if (byTag != catalogue_.byTag.end()) out.art = out.own = catalogue_.model(byTag->second);
   if (out.art) return true;
   // Solid and trigger volumes still show where they are, so that nothing in play is invisible;
   // not those that are parts of a bigger thing (a horse's feet under its body's collider) or of
@@ -142,7 +163,7 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
     if (p->getComponent<eng::Renderer>()) return false;
   for (auto& c : o.components())
     if (auto* col = dynamic_cast<const eng::Collider*>(c.get()); col && col->isActiveAndEnabled()) {
-      out.art = catalogue_.model(col->isTrigger ? "waypoint" : "marker");
+      out.art = out.own = catalogue_.model(col->isTrigger ? "waypoint" : "marker");
       return out.art != nullptr;
     }
   return false;
@@ -160,7 +181,9 @@ WorldPainter::Motion& WorldPainter::motion(const eng::GameObject& o, eng::Engine
   if (!fresh && dt > 0) {
     float speed = std::sqrt(step.x * step.x + step.z * step.z) / dt;
     if (state == "idle" && speed > kMovingSpeed) state = "run";
-    if (speed > kMovingSpeed) m.direction = directionOf(step);
+    // Moving, it faces its way; standing, the way it is turned (a villager watching, a blow aimed).
+    m.direction = speed > kMovingSpeed ? directionOf(step) : directionOf(o.forward());
+    if (m.direction != 2 && m.direction != 6) m.lastSide = m.direction >= 3 && m.direction <= 5 ? 1 : -1;
   } else if (!fresh) {
     state = m.state;  // a paused world keeps its pose
   }
@@ -189,34 +212,69 @@ void WorldPainter::drawObject(const Drawable& d, eng::Engine& engine) {
   float margin = 200 * scale_ * catalogue_.zoom;
   if (at.x < -margin || at.x > width_ + margin || at.y < -margin || at.y > height_ + margin * 1.5f) return;
   const ModelArt& art = *d.look.art;
+  alpha_ = static_cast<Uint8>(d.alpha * d.look.alpha + 0.5f);
+  // What moves, faces, sounds or takes steps keeps a memory of its motion.
+  const ModelArt& own = d.look.own ? *d.look.own : art;
+  bool moving = !art.layers.empty() || art.shape == "horse" || !own.sounds.empty() || !own.steps.empty();
+  Motion* m = moving ? &motion(*d.object, engine, d.look) : nullptr;
+  if (m) listen(d, *m, engine.time().time);
   if (!art.layers.empty()) {
-    if (const ModelArt* mount = art.rides.empty() ? nullptr : catalogue_.model(art.rides)) {
-      drawShape(*mount, *d.object, at, engine.time().unscaledTime);
-      at.y -= 0.9f * pixelsPerMetre();  // in the saddle
-    }
-    drawCharacter(art, d.look, motion(*d.object, engine, d.look), at, engine.time().time);
-  }
-  else if (art.tile >= 0) {
+    drawCharacter(art, d.look, *m, at, engine.time().time);
+  } else if (art.tile >= 0) {
     const Tileset* set = sprites_.tileset(art.tileset);
     auto it = set ? set->tiles.find(art.tile) : decltype(set->tiles.end()){};
-    if (set && it != set->tiles.end()) sprites_.draw(sprites_.texture(set->image), it->second, at.x, at.y, catalogue_.zoom * scale_ * art.scale);
+    if (set && it != set->tiles.end())
+      sprites_.draw(sprites_.texture(set->image), it->second, at.x, at.y, catalogue_.zoom * scale_ * art.scale, alpha_);
   } else {
-    drawShape(art, *d.object, at, engine.time().unscaledTime);
+    drawShape(art, *d.object, m, at, engine.time().unscaledTime);
   }
+}
+
+// The sounds an object makes as it goes: one as a state begins (a hit, a death, a door opening),
+// and its steps while it runs; only what is near the camera is heard.
+void WorldPainter::listen(const Drawable& d, Motion& m, double now) {
+  eng::Vec3 p = d.object->worldPosition() - camera_;
+  float dist = std::sqrt(p.x * p.x + p.z * p.z);
+  const ModelArt& own = *d.look.own;
+  bool began = m.since == now && m.seen == frame_;
+  if (own.healthBar && dist < kFightMetres && (m.state == "attack" || m.state == "shoot" || m.state == "hit"))
+    fightUntil_ = lastTime_ + kFightSeconds;
+  if (dist > kHearingMetres) return;
+  if (auto it = own.sounds.find(m.state); began && it != own.sounds.end()) heard_.push_back(it->second);
+  if (own.steps.empty() || m.state != "run") {
+    m.nextStep = now;
+    return;
+  }
+  if (now < m.nextStep) return;
+  heard_.push_back(own.steps[m.steps++ % own.steps.size()]);
+  m.nextStep = now + own.stride;
 }
 
 void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& m, SDL_FPoint at, double now) {
   float zoom = catalogue_.zoom * scale_ * art.scale;
-  isoEllipse(at, 0.35f * art.scale, kShadow);
-  std::string wanted = catalogue_.animationFor(m.state);
+  bool seated = m.state == catalogue_.seatState;
+  bool effect = !art.animation.empty();
+  if (!effect && !seated) isoEllipse(at, 0.35f * art.scale, kShadow);
+  std::string wanted = effect ? art.animation : catalogue_.animationFor(seated ? "idle" : m.state);
+  // Seated, the figure sinks into the saddle and nothing of it shows below the seat.
+  float drop = seated ? catalogue_.seatDrop * pixelsPerMetre() : 0;
+  int direction = art.facing >= 0 ? art.facing : m.direction;
   auto drawLayer = [&](const std::string& file) {
     const AnimationSet* set = sprites_.animations(file);
     if (!set) return;
     const Animation* a = set->find(wanted);
     if (!a) a = set->find(catalogue_.animationFor("idle"));
     if (!a) return;
-    if (const SheetCell* c = a->cell(a->frameAt(now - m.since), m.direction))
-      sprites_.draw(sprites_.texture(set->image), *c, at.x, at.y, zoom);
+    int frame = a->frameAt(now - m.since);
+    const SheetCell* c = a->cell(frame, direction);
+    // Art drawn facing one way only is mirrored to face the other.
+    bool flip = false;
+    if (!c || c->w == 0) {
+      c = a->cell(frame, 0);
+      flip = direction >= 3 && direction <= 5;
+    }
+    if (c && c->w > 0)
+      sprites_.draw(sprites_.texture(set->image), *c, at.x, at.y + drop, zoom, alpha_, flip, seated ? drop / zoom : -1);
   };
   for (auto& layer : art.layers) drawLayer(layer);
   for (auto& item : look.held)
@@ -233,99 +291,44 @@ void WorldPainter::drawHealthBar(SDL_FPoint at, float health) {
   SDL_SetRenderDrawColor(renderer_, byte(1 - k * 0.7f), byte(0.25f + k * 0.6f), 40, 255);
   SDL_RenderFillRectF(renderer_, &bar);
 }
-
-// ---------------------------------------------------------------- shapes of our own
-
-void WorldPainter::polygon(const std::vector<SDL_FPoint>& pts, const eng::Color& c) {
-  if (pts.size() < 3) return;
-  SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-  std::vector<SDL_Vertex> v;
-  for (size_t i = 1; i + 1 < pts.size(); ++i)
-    for (const SDL_FPoint& p : {pts[0], pts[i], pts[i + 1]}) v.push_back({p, col, {0, 0}});
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
-}
-
-void WorldPainter::isoEllipse(SDL_FPoint c, float radiusMetres, const eng::Color& colour) {
-  float r = radiusMetres * pixelsPerMetre();
-  std::vector<SDL_FPoint> pts;
-  for (int i = 0; i < 24; ++i) {
-    float a = 6.2831853f * i / 24;
-    pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r * 0.5f});
-  }
-  polygon(pts, colour);
-}
-
-void WorldPainter::isoQuad(SDL_FPoint c, float halfX, float halfZ, const eng::Color& colour) {
+// The figure of the followed object, on screen: what is drawn after him over it turns see-through,
+// as isometric games do, so that a wall or a house in front never hides him or his horse.
+void WorldPainter::seeThrough(std::vector<Drawable>& items, const eng::GameObject* followed) {
+  auto me = std::find_if(items.begin(), items.end(), [&](const Drawable& d) { return d.object == followed; });
+  if (me == items.end()) return;
   float k = pixelsPerMetre();
-  auto corner = [&](float x, float z) { return SDL_FPoint{c.x + (x + z) * k, c.y + (x - z) * k * 0.5f}; };
-  polygon({corner(-halfX, -halfZ), corner(halfX, -halfZ), corner(halfX, halfZ), corner(-halfX, halfZ)}, colour);
+  SDL_FPoint at = toScreen(followed->worldPosition());
+  // Wide enough for a horse under him, as tall as a man on one.
+  SDL_FRect figure{at.x - 1.0f * k, at.y - 2.2f * k, 2.0f * k, 2.6f * k};
+  for (auto it = me + 1; it != items.end(); ++it) {
+    if (it->layer != me->layer || !it->look.art->layers.empty()) continue;  // characters stay solid
+    SDL_FRect b;
+    if (boundsOf(*it, b) && SDL_HasIntersectionF(&b, &figure)) it->alpha = kSeeThrough;
+  }
 }
 
-void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, SDL_FPoint at, double now) {
-  const eng::Color& c = art.colour;
+// Where a tile or a shape of our own shows on screen, roughly; false when it has no extent.
+bool WorldPainter::boundsOf(const Drawable& d, SDL_FRect& out) {
+  const ModelArt& art = *d.look.art;
+  SDL_FPoint at = toScreen(d.object->worldPosition());
+  if (art.tile >= 0) {
+    const Tileset* set = sprites_.tileset(art.tileset);
+    auto it = set ? set->tiles.find(art.tile) : decltype(set->tiles.end()){};
+    if (!set || it == set->tiles.end()) return false;
+    float zoom = catalogue_.zoom * scale_ * art.scale;
+    const SheetCell& c = it->second;
+    out = {at.x - c.offsetX * zoom, at.y - c.offsetY * zoom, c.w * zoom, c.h * zoom};
+    return true;
+  }
+  if (art.shape.empty() || art.shape == "arrow") return false;
   float k = pixelsPerMetre() * art.scale;
-  eng::Vec3 s = o.worldScale();
-  float halfX = 0.5f * std::fabs(s.x), halfZ = 0.5f * std::fabs(s.z);
-  if (auto* box = o.getComponent<eng::BoxCollider>()) {
-    halfX = std::fabs(box->size.x * s.x) / 2;
-    halfZ = std::fabs(box->size.z * s.z) / 2;
-  } else if (auto* sphere = o.getComponent<eng::SphereCollider>()) {
-    halfX = halfZ = sphere->radius * std::max(std::fabs(s.x), std::fabs(s.z));
-  }
-  auto rect = [&](float x, float y, float w, float h, const eng::Color& col) {
-    polygon({{at.x + x * k, at.y + y * k}, {at.x + (x + w) * k, at.y + y * k}, {at.x + (x + w) * k, at.y + (y + h) * k},
-             {at.x + x * k, at.y + (y + h) * k}}, col);
-  };
-  float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(now * 4));
-  const std::string& shape = art.shape;
-  if (shape == "glow") {
-    isoEllipse(at, std::max(halfX, halfZ), {c.r, c.g, c.b, c.a * 0.35f * pulse});
-    isoEllipse(at, std::max(halfX, halfZ) * 0.55f, {c.r, c.g, c.b, c.a * 0.6f * pulse});
-  } else if (shape == "hazard") {
-    isoQuad(at, halfX, halfZ, {c.r, c.g, c.b, c.a * 0.45f});
-    isoQuad(at, halfX * 0.6f, halfZ * 0.6f, {0.1f, 0.1f, 0.1f, 0.5f});
-    rect(-0.08f, -0.9f, 0.16f, 0.55f, c);  // an exclamation mark over it
-    rect(-0.08f, -0.25f, 0.16f, 0.14f, c);
-  } else if (shape == "water") {
-    isoQuad(at, halfX, halfZ, {c.r, c.g, c.b, c.a});
-    isoQuad(at, halfX * 0.7f, halfZ * 0.7f, {c.r * 1.3f, c.g * 1.3f, c.b * 1.3f, c.a * (0.4f + 0.2f * pulse)});
-  } else if (shape == "horse") {
-    isoEllipse(at, 0.7f, kShadow);
-    for (float lx : {-0.55f, -0.35f, 0.3f, 0.5f}) rect(lx, -0.75f, 0.1f, 0.75f, shade(c, 0.8f));
-    rect(-0.65f, -1.25f, 1.3f, 0.55f, c);          // body
-    rect(0.45f, -1.75f, 0.3f, 0.65f, c);           // neck
-    rect(0.55f, -1.85f, 0.5f, 0.25f, shade(c, 1.1f));  // head
-    rect(-0.8f, -1.2f, 0.18f, 0.5f, shade(c, 0.6f));   // tail
-    rect(0.45f, -1.8f, 0.12f, 0.55f, shade(c, 0.55f));  // mane
-  } else if (shape == "flag") {
-    isoEllipse(at, 0.3f, kShadow);
-    rect(-0.04f, -2.4f, 0.08f, 2.4f, {0.35f, 0.3f, 0.25f, 1});
-    float wave = 0.06f * static_cast<float>(std::sin(now * 3));
-    polygon({{at.x + 0.04f * k, at.y - 2.4f * k}, {at.x + 0.9f * k, at.y - (2.15f + wave) * k}, {at.x + 0.04f * k, at.y - 1.9f * k}}, c);
-  } else if (shape == "gate" || shape == "door") {
-    float w = std::max(halfX, halfZ) * 2;
-    float h = shape == "gate" ? 2.6f : 2.1f;
-    rect(-w / 2 - 0.15f, -h - 0.2f, 0.3f, h + 0.2f, shade(c, 0.6f));
-    rect(w / 2 - 0.15f, -h - 0.2f, 0.3f, h + 0.2f, shade(c, 0.6f));
-    rect(-w / 2 + 0.15f, -h, w - 0.3f, h, c);
-    for (float y = -h + 0.3f; y < 0; y += 0.6f) rect(-w / 2 + 0.15f, y, w - 0.3f, 0.08f, shade(c, 0.7f));
-  } else if (shape == "chest") {
-    rect(-0.4f, -0.5f, 0.8f, 0.5f, c);
-    rect(-0.4f, -0.65f, 0.8f, 0.18f, shade(c, 1.2f));
-    rect(-0.06f, -0.45f, 0.12f, 0.15f, {0.9f, 0.8f, 0.3f, 1});
-  } else if (shape == "wall") {
-    float w = std::max(halfX, halfZ) * 2;
-    rect(-w / 2, -3, w, 3, c);
-    for (float y = -2.6f; y < 0; y += 0.5f) rect(-w / 2, y, w, 0.05f, shade(c, 0.7f));
-  } else if (shape == "arrow") {
-    eng::Vec3 f = o.forward();
-    SDL_FPoint tip = toScreen(o.worldPosition() + f * 0.6f), tail = toScreen(o.worldPosition() - f * 0.6f);
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
-    SDL_RenderDrawLineF(renderer_, tail.x, tail.y - 1.2f * k, tip.x, tip.y - 1.2f * k);
-    SDL_RenderDrawLineF(renderer_, tail.x, tail.y - 1.2f * k + 1, tip.x, tip.y - 1.2f * k + 1);
-  } else {  // marker: where something stands that the catalogue gives no look
-    isoEllipse(at, std::max(0.3f, std::max(halfX, halfZ)), {c.r, c.g, c.b, 0.55f});
-  }
+  eng::Vec3 s = d.object->worldScale();
+  float half = 0.5f * std::max(std::fabs(s.x), std::fabs(s.z));
+  if (auto* box = d.object->getComponent<eng::BoxCollider>())
+    half = std::max(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z)) / 2;
+  half = std::max(half, 1.0f);
+  out = {at.x - half * k, at.y - 3 * k, 2 * half * k, 3 * k + half * k * 0.5f};
+  return true;
 }
 
 }  // namespace app

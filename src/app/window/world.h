@@ -28,8 +28,10 @@ class Sprites {
   SDL_Texture* texture(const std::string& relativePath);
   const AnimationSet* animations(const std::string& defsFile);
   const Tileset* tileset(const std::string& defsFile);
-  // Draws a cell so that its offset point lands on (x, y), `zoom` times its size.
-  void draw(SDL_Texture* sheet, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha = 255);
+  // Draws a cell so that its offset point lands on (x, y), `zoom` times its size; mirrored left to
+  // right when `flip`; nothing of it below `cutBelow` sheet pixels above the offset point, if set.
+  void draw(SDL_Texture* sheet, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha = 255,
+            bool flip = false, float cutBelow = -1);
 
  private:
   SDL_Renderer* renderer_;
@@ -43,9 +45,11 @@ class Sprites {
 // What the window draws for one object this frame.
 struct Look {
   const ModelArt* art = nullptr;
+  const ModelArt* own = nullptr;  // the model named, whose sounds play; `art` may be a state's look
   std::string state = "idle";  // idle, run, attack, shoot, hit, die
   std::vector<std::string> held;  // items in hand, keys of the model's `held`
   float health = -1;           // 0 to 1; below zero: no bar
+  float alpha = 1;             // its material's, so that a body can fade
 };
 
 // The isometric world: ground tiles, then the objects sorted by depth, then their health bars.
@@ -59,6 +63,14 @@ class WorldPainter {
   float pixelsPerMetre() const;
   // The objects the last draw showed, in drawing order (the last on top); the inspector picks from them.
   const std::vector<eng::Ref<const eng::GameObject>>& shown() const { return shown_; }
+  // The place the last draw showed (its ground, music and ambient sound).
+  const Theme& place() const { return theme_ ? *theme_ : catalogue_.ground; }
+  // Sound files the last draw's objects made (steps, hits, a door), near enough to be heard.
+  const std::vector<std::string>& heard() const { return heard_; }
+  // Whether the last draw showed the object the camera follows (a level in play, not a menu).
+  bool following() const { return following_; }
+  // Whether a fighter near the followed object struck or was struck in the last few seconds.
+  bool fighting() const { return lastTime_ < fightUntil_; }
 
  private:
   struct Motion {
@@ -66,21 +78,31 @@ class WorldPainter {
     std::string state = "idle";
     double since = 0;  // game time the state began
     int direction = 6;
+    int lastSide = -1;  // the screen side it last faced (-1 left, 1 right), for views head-on
     long long seen = 0;
+    double nextStep = 0;  // game time of the next step's sound
+    size_t steps = 0;
   };
   struct Drawable {
-    float depth;
-    int layer;  // flat things under standing ones
+    float depth;   // of its ground point on screen
+    float height;  // above the ground: what sits on another is drawn after it
+    int layer;     // flat things under standing ones
     const eng::GameObject* object;
     Look look;
+    Uint8 alpha = 255;
   };
 
   void followCamera(eng::Engine& engine);
   void drawGround();
   bool lookOf(const eng::GameObject& o, Look& out);
+  // Faints whatever is drawn over the followed object's figure, so that nothing hides him.
+  void seeThrough(std::vector<Drawable>& items, const eng::GameObject* followed);
+  bool boundsOf(const Drawable& d, SDL_FRect& out);
+  void listen(const Drawable& d, Motion& m, double now);
   void drawObject(const Drawable& d, eng::Engine& engine);
   void drawCharacter(const ModelArt& art, const Look& look, Motion& m, SDL_FPoint at, double now);
-  void drawShape(const ModelArt& art, const eng::GameObject& o, SDL_FPoint at, double now);
+  void drawShape(const ModelArt& art, const eng::GameObject& o, const Motion* m, SDL_FPoint at, double now);
+  void drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at, double now);
   void drawHealthBar(SDL_FPoint at, float health);
   Motion& motion(const eng::GameObject& o, eng::Engine& engine, const Look& look);
   int directionOf(const eng::Vec3& facing) const;
@@ -93,6 +115,11 @@ class WorldPainter {
   eng::Log& log_;
   const Catalogue& catalogue_;
   Sprites sprites_;
+  const Theme* theme_ = nullptr;
+  Uint8 alpha_ = 255;  // of what is being drawn
+  std::vector<std::string> heard_;
+  double fightUntil_ = 0;
+  bool following_ = false;
   int width_ = 0, height_ = 0;
   float scale_ = 1;
   eng::Vec3 camera_;

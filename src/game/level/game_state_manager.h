@@ -145,6 +145,7 @@ class GameStateManager : public eng::Behaviour {
  private:
   void RewardDouble();
   void SpawnPlayer();
+  static void watchPlayer(eng::GameObject& o, eng::GameObject* target);
   void TurnSound();
   void TurnMusic();
   void ShowObjectiveTexts();

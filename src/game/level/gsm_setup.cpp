@@ -1,6 +1,7 @@
 // Level controller: creation, settings, objective screen, cut-scene phase, spawning and start of play.
 #include "engine/engine.h"
 #include "game/controls/player_ui_manager.h"
+#include "game/controls/view_aids.h"
 #include "game/level/companion_ins.h"
 #include "game/level/death_reports.h"
 #include "game/level/game_state_manager.h"
@@ -144,6 +145,13 @@ void GameStateManager::SpawnPlayer() {
   if (companionInsPos)
     if (auto* c = companionInsPos->getComponent<CompanionIns>()) c->InstantiateCompanion();
   if (useMinimap && miniMap) miniMap->SetFollowTarget(player.get());
+  if (currentActiveLevel && player) watchPlayer(*currentActiveLevel->gameObject(), player.get());
+}
+
+// The level's onlookers (villagers) turn to follow the warrior who just arrived.
+void GameStateManager::watchPlayer(eng::GameObject& o, eng::GameObject* target) {
+  if (auto* look = o.getComponent<LookAt>()) look->SetLookObject(target);
+  for (auto& child : o.children()) watchPlayer(*child, target);
 }
 
 void GameStateManager::ShowGameplay() { setShown(gameplayScreen, true); }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
@@ -85,6 +86,8 @@ void HorseRider::sit() {
   eng::GameObject* ho = horse_->gameObject();
   gameObject()->setWorldPosition(ho->worldPosition() + eng::Vec3{0, horse_->seatHeight, 0});
   gameObject()->transform.localRotation.y = ho->worldRotation().y;
+  // In the saddle the rider's controller rests, so the pose is the kit's to set.
+  if (auto* r = getComponent<eng::Renderer>()) r->animationState = "ride";
 }
 
 void HorseRider::onUpdate() {

@@ -1,0 +1,198 @@
+// The window's world on a software renderer, with the shipped catalogue and the art package: a
+// rider and his horse each drawn once and in order, a seated rider cut at the saddle, nothing
+// hiding the warrior, the place an object names, and the sounds the world makes as it moves.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/window/parts.h"
+#include "engine/renderer.h"
+
+namespace {
+
+struct Offscreen {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Offscreen() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void clear() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  Uint32 at(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]; }
+  bool lit(int x, int y) const {
+    Uint8 r, g, b;
+    SDL_GetRGB(at(x, y), surface->format, &r, &g, &b);
+    return r + g + b > 30;
+  }
+  int count(int x0, int y0, int x1, int y1, const std::function<bool(int, int)>& pred) const {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(720, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(1280, x1); ++x) n += pred(x, y);
+    return n;
+  }
+};
+
+// The shipped catalogue on a black field (no ground), so that every lit pixel is something drawn.
+struct World {
+  eng::Engine engine;
+  Offscreen screen;
+  std::unique_ptr<app::Catalogue> catalogue;
+  std::unique_ptr<app::WorldPainter> painter;
+  World() {
+    std::string error;
+    auto c = app::loadCatalogue(std::string(WARRIOR_CONTENT_DIR) + "/art/catalogue.json", error);
+    EXPECT_TRUE(c) << error;
+    if (!c) c.emplace();
+    catalogue = std::make_unique<app::Catalogue>(*c);
+    catalogue->ground.tiles.clear();
+    for (auto& [name, t] : catalogue->themes) t.tiles.clear();
+    painter = std::make_unique<app::WorldPainter>(screen.renderer, engine.log(), *catalogue);
+  }
+  eng::GameObject* put(const std::string& name, const std::string& model, eng::Vec3 at, const std::string& tag = "Untagged") {
+    eng::GameObject* o = engine.createObject(name);
+    o->setTag(tag);
+    o->setWorldPosition(at);
+    o->addComponent<eng::Renderer>()->model = model;
+    return o;
+  }
+  void draw(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      engine.runFrames(1);
+      screen.clear();
+      painter->draw(engine, app::View::fit(1280, 720));
+    }
+  }
+  SDL_FPoint where(const eng::GameObject* o) const { return painter->toScreen(o->worldPosition()); }
+  float metre() const { return painter->pixelsPerMetre(); }
+};
+
+bool artInstalled() {
+  std::string error;
+  auto c = app::loadCatalogue(std::string(WARRIOR_CONTENT_DIR) + "/art/catalogue.json", error);
+  return c && SDL_RWFromFile((c->artDir + "/tilesetdefs/tileset_grassland.txt").c_str(), "rb");
+}
+
+#define NEEDS_ART() \
+  if (!artInstalled()) GTEST_SKIP() << "the art package (flare-game) is not installed"
+
+TEST(WindowWorld, TheRiderOfAHorseLevelOnFootStandsWithoutAHorseUnderHim) {
+  NEEDS_ART();
+  World w;
+  eng::GameObject* rider = w.put("Warrior", "warrior_mounted", {0, 0, 0}, "Player");
+  w.draw();
+  SDL_FPoint at = w.where(rider);
+  float m = w.metre();
+  // Beside his figure, where a horse's head and neck, or its rump and tail, would show: nothing.
+  auto lit = [&](int x, int y) { return w.screen.lit(x, y); };
+  EXPECT_LT(w.screen.count(at.x + 0.5f * m, at.y - 2.1f * m, at.x + 1.3f * m, at.y - 1.4f * m, lit), 10) << "a head";
+  EXPECT_LT(w.screen.count(at.x - 1.1f * m, at.y - 1.4f * m, at.x - 0.4f * m, at.y - 0.7f * m, lit), 10) << "a rump";
+  EXPECT_GT(w.screen.count(at.x - 0.45f * m, at.y - 2 * m, at.x + 0.45f * m, at.y, lit), 300)
+      << "the warrior himself";
+}
+
+TEST(WindowWorld, AMountedRiderSitsInTheSaddleDrawnAfterHisHorse) {
+  NEEDS_ART();
+  World w;
+  eng::GameObject* horse = w.put("Horse", "horse_brown", {0, 0, 0});
+  eng::GameObject* rider = w.put("Warrior", "warrior_mounted", {0, 1.2f, 0}, "Player");
+  rider->getComponent<eng::Renderer>()->animationState = "ride";
+  w.draw();
+  const auto& shown = w.painter->shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].get(), horse) << "the horse first: the rider sits on it, not under it";
+  EXPECT_EQ(shown[1].get(), rider);
+
+  // Alone, the seated rider shows nothing of himself below the saddle.
+  World alone;
+  eng::GameObject* seated = alone.put("Warrior", "warrior_mounted", {0, 1.2f, 0}, "Player");
+  seated->getComponent<eng::Renderer>()->animationState = "ride";
+  alone.draw();
+  SDL_FPoint seat = alone.where(seated);
+  float m = alone.metre();
+  auto lit = [&](int x, int y) { return alone.screen.lit(x, y); };
+  EXPECT_EQ(alone.screen.count(seat.x - m, seat.y + 2, seat.x + m, seat.y + 1.5f * m, lit), 0) << "his legs are behind the horse";
+  EXPECT_GT(alone.screen.count(seat.x - m, seat.y - 1.6f * m, seat.x + m, seat.y, lit), 300) << "his body above the saddle";
+}
+
+TEST(WindowWorld, WhatStandsInFrontOfTheWarriorTurnsSeeThroughOverHim) {
+  NEEDS_ART();
+  // The same house one tile in front of the warrior (lower on screen), with and without him.
+  auto draw = [](bool withWarrior, std::vector<Uint32>& pixels, SDL_FPoint& at, float& m) {
+    World w;
+    eng::GameObject* me = w.put("Warrior", "warrior", {0, 0, 0}, withWarrior ? "Player" : "Untagged");
+    if (!withWarrior) me->setActive(false);
+    w.put("House", "house", {1.5f, 0, -1.5f});
+    w.draw();
+    at = w.where(me);
+    m = w.metre();
+    pixels.assign(static_cast<const Uint32*>(w.screen.surface->pixels),
+                  static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+  };
+  std::vector<Uint32> with, without;
+  SDL_FPoint at{};
+  float m = 0;
+  draw(true, with, at, m);
+  draw(false, without, at, m);
+  int differ = 0, house = 0;
+  for (int y = static_cast<int>(at.y - 1.8f * m); y < at.y; ++y)
+    for (int x = static_cast<int>(at.x - 0.3f * m); x < at.x + 0.3f * m; ++x) {
+      differ += with[y * 1280 + x] != without[y * 1280 + x];
+      house += (without[y * 1280 + x] & 0xffffff) != 0;
+    }
+  ASSERT_GT(house, 200) << "the house covers where the warrior stands";
+  EXPECT_GT(differ, house / 2) << "through the house, the warrior shows";
+}
+
+TEST(WindowWorld, AnObjectOfAPlaceSetsTheGroundMusicAndAmbientSound) {
+  World w;
+  EXPECT_EQ(w.painter->place().music, w.catalogue->ground.music) << "no place named: the default ground";
+  eng::GameObject* cave = w.put("Place", "place_cave", {0, 0, 0});
+  w.draw();
+  EXPECT_EQ(w.painter->place().tileset, w.catalogue->themes.at("cave").tileset);
+  EXPECT_EQ(w.painter->place().music, w.catalogue->themes.at("cave").music);
+  EXPECT_TRUE(w.painter->shown().empty()) << "a place is not drawn as a thing";
+  cave->setActive(false);
+  w.draw();
+  EXPECT_EQ(w.painter->place().music, w.catalogue->ground.music);
+}
+
+TEST(WindowWorld, ACharacterIsHeardAsItsStateBeginsAndStepsWhileItRuns) {
+  World w;
+  eng::GameObject* enemy = w.put("Goblin", "swordsman", {1, 0, 1});
+  w.put("Warrior", "warrior", {0, 0, 0}, "Player");
+  const app::ModelArt& goblin = *w.catalogue->model("swordsman");
+  w.draw();
+  EXPECT_TRUE(w.painter->heard().empty()) << "standing, it makes no sound";
+  enemy->getComponent<eng::Renderer>()->animationState = "hit";
+  w.draw();
+  ASSERT_EQ(w.painter->heard().size(), 1u);
+  EXPECT_EQ(w.painter->heard()[0], goblin.sounds.at("hit"));
+  w.draw();
+  EXPECT_TRUE(w.painter->heard().empty()) << "once, as the state begins";
+  EXPECT_TRUE(w.painter->fighting()) << "a fighter struck near the warrior";
+
+  eng::GameObject* me = w.engine.tagged("Player").front();
+  const app::ModelArt& warrior = *w.catalogue->model("warrior");
+  int steps = 0;
+  for (int i = 0; i < 30; ++i) {  // a second of running
+    me->setWorldPosition(me->worldPosition() + eng::Vec3{0.15f, 0, 0});
+    w.draw();
+    for (auto& f : w.painter->heard()) steps += std::find(warrior.steps.begin(), warrior.steps.end(), f) != warrior.steps.end();
+  }
+  EXPECT_NEAR(steps, 1 / warrior.stride, 1.5) << "a step each stride";
+
+  enemy->setWorldPosition({40, 0, 40});
+  enemy->getComponent<eng::Renderer>()->animationState = "die";
+  w.draw();
+  EXPECT_TRUE(w.painter->heard().empty()) << "too far from the camera to be heard";
+}
+
+}  // namespace
