@@ -6,6 +6,9 @@
 namespace eng {
 
 Engine& Component::engine() const { return object_->engine(); }
+Log& Component::log() const { return engine().log(); }
+Time& Component::time() const { return engine().time(); }
+Input& Component::input() const { return engine().input(); }
 
 bool Component::isActiveAndEnabled() const { return object_ && object_->activeInHierarchy(); }
 

@@ -19,6 +19,9 @@ class Collider;
 class Gui;
 class Routine;
 class SceneBuilder;
+class Log;
+struct Time;
+struct Input;
 
 // Anything a Ref can point at. The life token dies with the target, so a Ref never dangles.
 class Trackable {
@@ -85,6 +88,11 @@ class Component : public Trackable {
   GameObject* gameObject() const { return object_; }
   const TypeInfo* typeInfo() const { return type_; }
   Engine& engine() const;
+  // The engine's log, game time and input, for a component whose file needs nothing else of the
+  // engine's class (engine/log.h and engine/services.h define them).
+  Log& log() const;
+  Time& time() const;
+  Input& input() const;
   template <class T> T* getComponent() const;
   // Active for look-ups: object active in the hierarchy and, for behaviours, enabled.
   virtual bool isActiveAndEnabled() const;

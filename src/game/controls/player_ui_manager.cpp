@@ -114,12 +114,12 @@ void PlayerUIManager::CheckForLevelsUI() {
 
 void PlayerUIManager::ShowAllWeaponsButtons() {
   int level = PrefsManager::GetCurrentLevelOfStoryOne();
-  engine().log().info("Level Index: " + std::to_string(level));
+  log().info("Level Index: " + std::to_string(level));
   WeaponRow row = weaponRow(level);
   HideWeaponButton(row.allShown);
   for (int position : row.flipped) {
     if (position >= static_cast<int>(weaponButtons.size())) {
-      engine().log().warning("PlayerUIManager: no weapon button at position " + std::to_string(position));
+      log().warning("PlayerUIManager: no weapon button at position " + std::to_string(position));
       continue;
     }
     if (weaponButtons[position]) weaponButtons[position]->gameObject()->setActive(!row.allShown);

@@ -25,7 +25,7 @@ void EnemyManager::EnemyKilled(eng::GameObject* enemy) {
   if (it != currentEnemies.end()) currentEnemies.erase(it);
   if (!currentEnemies.empty()) return;
   int level = PrefsManager::GetCurrentLevelOfStoryOne();
-  engine().log().info("Level Index: " + std::to_string(level));
+  log().info("Level Index: " + std::to_string(level));
   if (!onEnemyDead.empty()) onEnemyDead();
   ApplyLevelRule(level);
 }

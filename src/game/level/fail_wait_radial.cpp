@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/services.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void LeveFailWaitRadial::onEnable() {
 
 void LeveFailWaitRadial::onUpdate() {
   if (stop || !radial || radial->fillAmount <= 0) return;
-  radial->fillAmount = std::max(0.0f, radial->fillAmount - engine().time().deltaTime / kSeconds);
+  radial->fillAmount = std::max(0.0f, radial->fillAmount - time().deltaTime / kSeconds);
   if (radial->fillAmount <= 0 && !Radial.empty()) Radial();
 }
 

@@ -47,7 +47,7 @@ void LevelFlag::showLooks(bool first, bool second) {
 }
 
 void LevelFlag::onStart() {
-  engine().log().info("Flag Length " + std::to_string(engine().findWithTag("Flag").size()));
+  log().info("Flag Length " + std::to_string(engine().findWithTag("Flag").size()));
   int level = PrefsManager::GetCurrentLevelOfStoryOne();
   if (level == 17) showLooks(true, true);
   if (level == 19) showLooks(false, true);
@@ -68,10 +68,10 @@ void LevelFlag::onTriggerEnter(eng::Collider& other) {
   size_t flags = engine().findWithTag("Flag").size();
   std::string count = "Flag Length " + std::to_string(flags);
   if (flags == (level == 17 ? 0u : 11u) && noEnemyLeft()) {
-    engine().log().info(count);
+    log().info(count);
     complete(1.0f);
   }
-  if (level == 19) engine().log().info(count);
+  if (level == 19) log().info(count);
   engine().destroy(this);
 }
 

@@ -27,7 +27,7 @@ void GameStateManager::onUpdate() {
 void GameStateManager::TimeDown() {
   if (!timeCheck) return;
   if (seconds > 0) {
-    seconds -= engine().time().deltaTime;
+    seconds -= time().deltaTime;
     // The last frame of a minute can take the seconds below zero; show 0 rather than "-1".
     float shown = std::floor(std::max(seconds, 0.0f));
     std::string text = padded(plain(minutes), minutes) + ":" + padded(plain(shown), seconds);

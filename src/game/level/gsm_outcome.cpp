@@ -40,7 +40,7 @@ void GameStateManager::LevelCompleted() {
     int open = one ? PrefsManager::GetLevelsOfStory_One() : PrefsManager::GetLevelsOfStory_Two();
     if (addWithoutWrap(current, 1) == open)
       (one ? PrefsManager::SetLevelsOfStory_One : PrefsManager::SetLevelsOfStory_Two)(addWithoutWrap(open, 1));
-    if (one) engine().log().info("Level Index: " + std::to_string(current));
+    if (one) log().info("Level Index: " + std::to_string(current));
     if (current > 18) {
       setShown(nextButton, false);
       setShown(levelCompleteText, true);

@@ -1,5 +1,4 @@
 // Level controller: the in-level reward videos (double the cash, skip the level) and their grants.
-#include "engine/engine.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
 #include "game/menus/info_dialoge.h"

@@ -109,7 +109,7 @@ void GameStateManager::OkButton() {
 
 void GameStateManager::SpawnPlayer() {
   if (!gameData) {
-    engine().log().error("GameStateManager: no game data; nothing to spawn");
+    log().error("GameStateManager: no game data; nothing to spawn");
     return;
   }
   eng::Engine& e = engine();

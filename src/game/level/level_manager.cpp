@@ -1,7 +1,7 @@
 // A level's definition hands itself to the level controller once its level object is shown.
 #include "game/level/level_manager.h"
 
-#include "engine/engine.h"
+#include "engine/log.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/goals.h"
@@ -17,7 +17,7 @@ void LevelManager::onStart() {
   if (GameStateManager::instance)
     GameStateManager::instance->SetCurrentLevelObjective(this);
   else
-    engine().log().error("LevelManager: no level controller in the scene");
+    log().error("LevelManager: no level controller in the scene");
 }
 
 void LevelManager::CutSceneCompleted() {

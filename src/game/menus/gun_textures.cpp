@@ -1,7 +1,8 @@
 // Applying the stored skin to models and the texture switcher.
 #include "game/menus/gun_textures.h"
 
-#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
 #include "engine/fields.h"
 #include "game/profile/prefs_manager.h"
 
@@ -31,14 +32,14 @@ void ApplyGunTexture::onEnable() {
   if (!renderer) return;
   if (s < 0 || s >= static_cast<int>(mats.size()) || !mats[s]) {
     // A stored skin from another version of the game: the model keeps what it shows.
-    engine().log().warning(gameObject()->path() + ": no material for skin " + std::to_string(s));
+    log().warning(gameObject()->path() + ": no material for skin " + std::to_string(s));
     return;
   }
   renderer->setMaterial(*mats[s]);
 }
 
 void SniperTexture::onUpdate() {
-  if (engine().input().keyDown("space")) ChangeTexture();
+  if (input().keyDown("space")) ChangeTexture();
 }
 
 void SniperTexture::ChangeTexture() {

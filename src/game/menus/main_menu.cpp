@@ -61,7 +61,7 @@ void MainMenu::onEnable() {
 void MainMenu::onStart() { mainMenuScreen = gameObject(); }
 
 void MainMenu::onUpdate() {
-  if (engine().input().keyDown("escape")) Exit();
+  if (input().keyDown("escape")) Exit();
   AdsManager* ads = AdsManager::instance.get();
   if (ads && ads->mainMenuReward) {
     ads->mainMenuReward = false;

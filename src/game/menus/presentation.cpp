@@ -36,14 +36,14 @@ eng::Routine Blink::FlickerCoroutine(float delayBeforeStart) {
     float c = std::clamp(1.0f - std::cos(t * std::numbers::pi_v<float> / 2), 0.0f, 1.0f);
     float speed = 15 + (35 - 15) * c;
     if (!imageToToggle) co_return;
-    imageToToggle->setEnabled(std::sin(speed * static_cast<float>(engine().time().time)) > 0);
+    imageToToggle->setEnabled(std::sin(speed * static_cast<float>(time().time)) > 0);
     co_await eng::NextFrame{};
-    t += engine().time().deltaTime * 0.5f;
+    t += time().deltaTime * 0.5f;
   }
   if (imageToToggle) imageToToggle->setEnabled(true);
 }
 
-void FPSDisplay::onUpdate() { deltaTime += (engine().time().unscaledDeltaTime - deltaTime) * 0.1f; }
+void FPSDisplay::onUpdate() { deltaTime += (time().unscaledDeltaTime - deltaTime) * 0.1f; }
 
 void FPSDisplay::onGui(eng::Gui& gui) {
   const int w = engine().screen().width, h = engine().screen().height;

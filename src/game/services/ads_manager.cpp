@@ -326,7 +326,7 @@ void AdsManager::onNetworkDEventReceived(const std::string& ev) {
     std::vector<std::string> fields = splitFields(ev, '|');
     double amount = 0;
     if (fields.size() < 3 || !parseAmount(fields[1], amount)) {
-      engine().log().warning("AdsManager: network D reward text without a usable amount and currency; nothing granted");
+      log().warning("AdsManager: network D reward text without a usable amount and currency; nothing granted");
       return;
     }
     Log("Rewarded " + numberText(amount) + " " + fields[2]);
@@ -335,7 +335,7 @@ void AdsManager::onNetworkDEventReceived(const std::string& ev) {
   if (IsPreloadingRewardedVideo && (ev == "LOADED" || ev == "LOADFAILED")) IsPreloadingRewardedVideo = false;
 }
 
-void AdsManager::Log(const std::string& message) { engine().log().info(message); }
+void AdsManager::Log(const std::string& message) { log().info(message); }
 
 // ---------------------------------------------------------------- registration
 

@@ -75,7 +75,7 @@ void CharacterAI::onUpdate() {
   eng::GameObject* t = target_.get();
   if (t && (dead(*t) || !t->activeInHierarchy() || !hasTag(targetTags, t->tag()) ||
             distance(t->worldPosition(), self->worldPosition()) > distanceToLostTarget)) {
-    engine().log().info(self->path() + " lost its target");
+    log().info(self->path() + " lost its target");
     target_.reset();
     t = nullptr;
     steer({});
@@ -85,7 +85,7 @@ void CharacterAI::onUpdate() {
     t = detect();
     if (!t) return;
     target_ = t;
-    engine().log().info(self->path() + " detected " + t->path());
+    log().info(self->path() + " detected " + t->path());
   }
   eng::Vec3 d = flat(t->worldPosition() - self->worldPosition());
   auto* melee = getComponent<MeleeCombat>();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/services.h"
 #include "engine/renderer.h"
 #include "kits/character/health.h"
 #include "kits/character/motion.h"
@@ -28,7 +28,7 @@ void CharacterController::Jump() {
 
 void CharacterController::act(const std::string& state, float seconds) {
   action_ = state;
-  actionUntil_ = engine().time().time + seconds;
+  actionUntil_ = time().time + seconds;
 }
 
 void CharacterController::showPose(bool moving) {
@@ -37,7 +37,7 @@ void CharacterController::showPose(bool moving) {
   auto* h = getComponent<Health>();
   r->health = h && h->maxHealth > 0 ? std::clamp(h->health / h->maxHealth, 0.0f, 1.0f) : -1;
   if (h && h->isDead()) r->animationState = "die";
-  else if (engine().time().time < actionUntil_) r->animationState = action_;
+  else if (time().time < actionUntil_) r->animationState = action_;
   else r->animationState = moving ? "run" : "idle";
 }
 
@@ -48,7 +48,7 @@ void CharacterController::onUpdate() {
   }
   eng::Vec3 want = aiMove_;
   if (playerControlled) {
-    const eng::Input& in = engine().input();
+    const eng::Input& in = input();
     want = {in.axisX, 0, in.axisY};
     if (eng::GameObject* view = cameraView.get()) want = turnByYaw(want, view->worldRotation().y);
     if (in.keyDown("space")) Jump();
@@ -58,7 +58,7 @@ void CharacterController::onUpdate() {
   if (!std::isfinite(want.x) || !std::isfinite(want.z)) want = {};
   if (want.length() > 1) want = want.normalized();
 
-  float dt = engine().time().deltaTime;
+  float dt = time().deltaTime;
   eng::GameObject* self = gameObject();
   if (want.length() > 0.01f) self->transform.localRotation.y = yawOf(want);
   eng::Vec3 step = want * (moveSpeed * (swimming ? swimSpeedFactor : 1) * dt);

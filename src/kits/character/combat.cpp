@@ -70,7 +70,7 @@ void MeleeCombat::strike(float multiplier) {
     shooter->Shoot();
     return;
   }
-  double now = engine().time().time;
+  double now = time().time;
   if (selfDead(*this) || now < readyAt_) return;
   readyAt_ = now + cooldown;
   eng::GameObject* self = gameObject();
@@ -104,7 +104,7 @@ void MeleeCombat::strike(float multiplier) {
 }
 
 void Shooter::Shoot() {
-  double now = engine().time().time;
+  double now = time().time;
   const ItemData* bow = rangedItem(getComponent<ItemManager>());
   if (!bow || selfDead(*this) || now < readyAt_) return;
   readyAt_ = now + cooldown;
@@ -129,7 +129,7 @@ void Shooter::Shoot() {
 
 void Arrow::onUpdate() {
   eng::GameObject* self = gameObject();
-  float step = std::min(speed * engine().time().deltaTime, range - flown_);
+  float step = std::min(speed * time().deltaTime, range - flown_);
   eng::Vec3 from = self->worldPosition();
   eng::Vec3 to = from + flat(self->forward()).normalized() * std::max(step, 0.0f);
   eng::GameObject* owner = shooter.get();

@@ -1,7 +1,7 @@
 // Follow camera: placed at once each frame, so headless runs repeat exactly.
 #include "kits/character/follow_camera.h"
 
-#include "engine/engine.h"
+#include "engine/services.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/yaw.h"
 
@@ -17,7 +17,7 @@ void FollowCamera::SetTarget(eng::GameObject* t) {
 }
 
 void FollowCamera::onLateUpdate() {
-  const eng::Input& in = engine().input();
+  const eng::Input& in = input();
   if (in.pointerHeld) yaw += in.dragX * dragDegreesPerPixel;
   follow();
 }

@@ -3,16 +3,16 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace kits {
 
 void Health::onStart() {
   if (!(maxHealth > 0)) {
-    engine().log().warning(gameObject()->path() + ": Health.maxHealth must be above 0; using 100");
+    log().warning(gameObject()->path() + ": Health.maxHealth must be above 0; using 100");
     maxHealth = 100;
   }
-  if (!(health > 0)) engine().log().warning(gameObject()->path() + ": Health.health must be above 0; starting full");
+  if (!(health > 0)) log().warning(gameObject()->path() + ": Health.health must be above 0; starting full");
   if (!(health > 0) || health > maxHealth) health = maxHealth;
 }
 
@@ -20,7 +20,7 @@ void Health::TakeDamage(float amount) {
   if (dead_) return;
   // A negative or non-number amount would heal or poison the value; it is not damage.
   if (!std::isfinite(amount) || amount < 0) {
-    engine().log().warning(gameObject()->path() + ": Health.TakeDamage ignores " + std::to_string(amount));
+    log().warning(gameObject()->path() + ": Health.TakeDamage ignores " + std::to_string(amount));
     return;
   }
   health -= amount;
@@ -34,7 +34,7 @@ void Health::Kill() {
 void Health::die() {
   dead_ = true;
   health = 0;
-  engine().log().info(gameObject()->path() + " died");
+  log().info(gameObject()->path() + " died");
   onDeath.invoke(engine());
 }
 

@@ -1,7 +1,8 @@
 // Equip and unequip with their animation times, counted in game time.
 #include "kits/character/item_manager.h"
 
-#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
 #include "engine/renderer.h"
 #include "kits/character/combat.h"
 
@@ -10,7 +11,7 @@ namespace kits {
 void ItemManager::onStart() {
   for (int index : equipOnStart) {
     if (index < 0 || index >= static_cast<int>(items.size())) {
-      engine().log().warning(gameObject()->path() + ": ItemManager.equipOnStart names no item " + std::to_string(index));
+      log().warning(gameObject()->path() + ": ItemManager.equipOnStart names no item " + std::to_string(index));
       continue;
     }
     AutoEquipItem(index, items[static_cast<size_t>(index)].area, true);
@@ -19,7 +20,7 @@ void ItemManager::onStart() {
 
 bool ItemManager::validArea(int area, const char* op) const {
   if (area >= 0 && area < kAreas) return true;
-  engine().log().warning(gameObject()->path() + ": ItemManager." + op + ": no equip area " + std::to_string(area));
+  log().warning(gameObject()->path() + ": ItemManager." + op + ": no equip area " + std::to_string(area));
   return false;
 }
 
@@ -29,7 +30,7 @@ void ItemManager::UnequipCurrentItem(int area, bool immediate) {
   s.incoming = -1;
   if (s.item < 0) return;
   if (!immediate) {
-    if (s.unequipDue < 0) s.unequipDue = engine().time().time + unequipTime;
+    if (s.unequipDue < 0) s.unequipDue = time().time + unequipTime;
     return;
   }
   s.item = -1;
@@ -40,7 +41,7 @@ void ItemManager::UnequipCurrentItem(int area, bool immediate) {
 void ItemManager::AutoEquipItem(int index, int area, bool immediate) {
   if (!validArea(area, "AutoEquipItem")) return;
   if (index < 0 || index >= static_cast<int>(items.size())) {
-    engine().log().warning(gameObject()->path() + ": ItemManager.AutoEquipItem: no item " + std::to_string(index));
+    log().warning(gameObject()->path() + ": ItemManager.AutoEquipItem: no item " + std::to_string(index));
     return;
   }
   Slot& s = slots_[area];
@@ -57,12 +58,12 @@ void ItemManager::AutoEquipItem(int index, int area, bool immediate) {
     return;
   }
   s.incoming = index;
-  s.equipDue = engine().time().time + items[static_cast<size_t>(index)].equipTime;
+  s.equipDue = time().time + items[static_cast<size_t>(index)].equipTime;
 }
 
 void ItemManager::EquipItem(int index) {
   if (index < 0 || index >= static_cast<int>(items.size())) {
-    engine().log().warning(gameObject()->path() + ": ItemManager.EquipItem: no item " + std::to_string(index));
+    log().warning(gameObject()->path() + ": ItemManager.EquipItem: no item " + std::to_string(index));
     return;
   }
   AutoEquipItem(index, items[static_cast<size_t>(index)].area);
@@ -70,7 +71,7 @@ void ItemManager::EquipItem(int index) {
 
 void ItemManager::onUpdate() {
   constexpr double kSlack = 1e-6;  // frame times summed in floats must not cost a frame
-  double now = engine().time().time + kSlack;
+  double now = time().time + kSlack;
   for (Slot& s : slots_) {
     if (s.unequipDue >= 0 && s.unequipDue <= now) {
       s.unequipDue = -1;

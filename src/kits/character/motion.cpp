@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/physics.h"
 #include "kits/character/health.h"
 #include "kits/character/targeting.h"

@@ -46,7 +46,7 @@ eng::GameObject* PlayerActions::player() const {
 
 eng::GameObject* PlayerActions::playerFor(const char* action) {
   eng::GameObject* p = player();
-  if (!p) engine().log().info(std::string("PlayerActions.") + action + ": no player in the scene");
+  if (!p) log().info(std::string("PlayerActions.") + action + ": no player in the scene");
   hookDeath();
   return p;
 }

@@ -43,7 +43,7 @@ void HorseRider::Mount() {
     }
   }
   if (!best) {
-    engine().log().info(self->path() + ": no free horse near enough to mount");
+    log().info(self->path() + ": no free horse near enough to mount");
     return;
   }
   horse_ = best;
@@ -103,13 +103,13 @@ void HorseRider::onUpdate() {
   }
   auto* cc = getComponent<CharacterController>();
   if (cc && cc->playerControlled) {
-    const eng::Input& in = engine().input();
+    const eng::Input& in = input();
     eng::Vec3 want{in.axisX, 0, in.axisY};
     if (eng::GameObject* view = cc->cameraView.get()) want = turnByYaw(want, view->worldRotation().y);
     if (want.length() > 1) want = want.normalized();
     eng::GameObject* ho = h->gameObject();
     if (want.length() > 0.01f) {
-      moveBody(*ho, want * (h->speed * engine().time().deltaTime), gameObject());
+      moveBody(*ho, want * (h->speed * time().deltaTime), gameObject());
       ho->transform.localRotation.y = yawOf(want);
     }
   }

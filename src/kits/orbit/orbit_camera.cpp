@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/services.h"
 
 namespace kits {
 
@@ -13,7 +13,7 @@ void OrbitCamera::SetLookTarget(eng::GameObject* t) {
 }
 
 void OrbitCamera::onLateUpdate() {
-  const eng::Input& in = engine().input();
+  const eng::Input& in = input();
   if (in.pointerHeld) {
     yaw += in.dragX * degreesPerPixel;
     pitch = std::clamp(pitch + in.dragY * degreesPerPixel, minPitch, maxPitch);

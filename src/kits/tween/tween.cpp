@@ -30,7 +30,7 @@ void Tween::Play() {
 
 void Tween::onUpdate() {
   if (!playing_) return;
-  elapsed_ += engine().time().deltaTime;
+  elapsed_ += time().deltaTime;
   float k = elapsed_ >= duration ? 1 : elapsed_ / duration;
   value() = from_ + (to - from_) * k;
   if (k >= 1) playing_ = false;

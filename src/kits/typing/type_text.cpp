@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace kits {
 
@@ -24,11 +24,11 @@ void TypeText::Begin(std::string text) { Begin(std::move(text), startDelay); }
 void TypeText::Begin(std::string text, float delay) {
   auto* target = getComponent<eng::Text>();
   if (!target) {
-    engine().log().error(gameObject()->path() + ": TypeText needs a Text on its object");
+    log().error(gameObject()->path() + ": TypeText needs a Text on its object");
     return;
   }
   if (!gameObject()->activeInHierarchy()) {
-    engine().log().warning(gameObject()->path() + ": TypeText cannot type on a hidden object");
+    log().warning(gameObject()->path() + ": TypeText cannot type on a hidden object");
     return;
   }
   Stop();

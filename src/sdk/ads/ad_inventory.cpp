@@ -80,7 +80,7 @@ void AdInventory::play(Network n, std::function<void()> opened, std::function<vo
   VideoEnd end = nextEnd_;
   nextEnd_ = VideoEnd::Finished;
   if (playing()) {
-    engine().log().warning(std::string("network ") + networkName(n) + ": a video is already showing");
+    log().warning(std::string("network ") + networkName(n) + ": a video is already showing");
     end = VideoEnd::Failed;
   }
   if (end == VideoEnd::Failed) {
@@ -113,7 +113,7 @@ void AdInventory::onUpdate() {
   for (auto& fn : due) fn();
   if (!playing()) return;
   // Real time: videos play on behind a paused or nearly frozen game.
-  played_ += engine().time().unscaledDeltaTime;
+  played_ += time().unscaledDeltaTime;
   float left = length_ - played_;
   if (left <= 1e-4f) {
     finish(playingEnd_);

@@ -18,7 +18,7 @@ AnalyticsResult AnalyticsService::customEvent(const std::string& name,
   recent_.push_back({name, parameters});
   while (recent_.size() > kKeptEvents) recent_.pop_front();
 
-  eng::Log& log = engine().log();
+  eng::Log& log = this->log();
   if (dataDir_.empty()) {
     if (!warnedNoFolder_) log.warning("analytics: no data folder is known; events are not written to an outbox");
     warnedNoFolder_ = true;
