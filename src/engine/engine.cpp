@@ -48,8 +48,31 @@ void Engine::setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(st
 // ---------------------------------------------------------------- frames
 
 void Engine::step(float realDelta) {
-  // The profile's writes of this frame commit together when it ends.
-  PrefsFrame prefsFrame(prefs_);
+  {
+    struct InFrame {
+      bool& flag;
+      ~InFrame() { flag = false; }
+    } inFrame{inFrame_ = true};
+    // The profile's writes of this frame commit together when it ends.
+    PrefsFrame prefsFrame(prefs_);
+    runFrame(realDelta);
+  }
+  runAfterCommit();
+}
+
+void Engine::afterCommit(std::function<void()> then) {
+  afterCommit_.push_back(std::move(then));
+  if (!inFrame_) runAfterCommit();
+}
+
+void Engine::runAfterCommit() {
+  if (prefs_ && prefs_->holdsWrites()) return;  // the commit failed: wait for one that lands
+  std::vector<std::function<void()>> now;
+  now.swap(afterCommit_);
+  for (auto& then : now) then();
+}
+
+void Engine::runFrame(float realDelta) {
   if (realDelta < 0) realDelta = 0;
   ++time_.frameCount;
   time_.frameScale = time_.timeScale;
@@ -74,6 +97,9 @@ void Engine::runFrames(int n, float realDelta) {
 }
 
 void Engine::sampleInput() {
+  std::vector<std::function<void()>> now;
+  now.swap(deliveries_);
+  for (auto& delivery : now) delivery();
   input_ = pending_;
   if (pointerState_.lock == PointerLock::Locked) {
     input_.pointerX = kCanvasWidth / 2;

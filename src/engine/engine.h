@@ -47,6 +47,10 @@ class Engine {
   Time& time() { return time_; }
   Input& input() { return input_; }
   Input& pendingInput() { return pending_; }  // what the next frame will sample
+  // Hands the next frame what the player did since the last one (clicks, touches, keys, the
+  // focus): it runs at the frame's input stage, before sampling, so that what its handlers write
+  // commits with the frame. Deliveries run in the order given; one given meanwhile waits a frame.
+  void deliverInput(std::function<void()> delivery) { deliveries_.push_back(std::move(delivery)); }
   PointerState& pointerState() { return pointerState_; }
   Application& app() { return app_; }
   Screen& screen() { return screen_; }
@@ -60,6 +64,10 @@ class Engine {
 
   // --- frames
   void step(float realDelta);
+  // Runs `then` once what has been written to the profile so far is committed: at once outside a
+  // frame when nothing waits, else after the frame's commit (or the first later one that lands),
+  // so that news of a write never reaches the outside before the write does.
+  void afterCommit(std::function<void()> then);
   void runFrames(int n, float realDelta = 1.0f / 30.0f);
   void setTimeScale(float s) { time_.timeScale = s; }
   float timeScale() const { return time_.timeScale; }
@@ -163,6 +171,8 @@ class Engine {
     bool done = false;
   };
 
+  void runFrame(float realDelta);
+  void runAfterCommit();
   void sampleInput();
   void applySceneChange();
   void runStarts();
@@ -219,6 +229,9 @@ class Engine {
   Log log_;
   Time time_;
   Input input_, pending_;
+  std::vector<std::function<void()>> deliveries_;
+  std::vector<std::function<void()>> afterCommit_;
+  bool inFrame_ = false;
   PointerState pointerState_;
   Application app_;
   Screen screen_;

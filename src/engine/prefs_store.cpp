@@ -78,17 +78,36 @@ PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(l
   for (int attempt = 0; attempt < 2; ++attempt) {
     why.clear();
     Check check = checkFile(why);
+    // SQLite opens a file it may not write for reading only; the store would fail every commit.
+    if (check == Check::Good && sqlite3_db_readonly(db_, "main") == 1) {
+      why = "the file cannot be written";
+      check = Check::Unusable;
+    }
     if (check == Check::Good && prepareSchema(why) && prepareStatements(why)) {
       persistent_ = true;
-      if (!aside.empty()) salvage(aside);
+      if (!aside.empty()) {
+        int kept = salvage(aside);
+        recoveryNote_ = kept == 0 ? "The saved game was damaged and could not be read: a new game was started."
+                        : kept == 1 ? "The saved game was damaged: 1 saved value was kept."
+                                    : "The saved game was damaged: " + std::to_string(kept) + " saved values were kept.";
+      }
+      // The log is ours to check-point (see startLog): SQLite's own check-points would begin logs
+      // without the stamp.
+      sqlite3_wal_hook(db_, [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<PrefsStore*>(self)->walPages_ = pages;
+        return SQLITE_OK;
+      }, this);
+      startLog();
       return;
     }
     closeDb();
     if (check != Check::Damaged || attempt > 0 || !moveAside(why, aside)) break;
   }
-  log_.error("prefs: cannot use store " + file_.string() + " (" + why +
-             "); settings are kept in memory for this run only");
   openInMemory();
+  int read = readOnlyValues();
+  log_.error("prefs: cannot use store " + file_.string() + " (" + why + "); " +
+             (read >= 0 ? "read its " + std::to_string(read) + " values, and " : std::string()) +
+             "settings are kept in memory for this run only");
 }
 
 PrefsStore::~PrefsStore() {
@@ -306,12 +325,14 @@ int PrefsStore::getInt(const std::string& key, int def) const {
 }
 
 float PrefsStore::getFloat(const std::string& key, float def) const {
-  if (const Held* h = held(key)) return h->kind == Held::Float ? h->f : def;
+  // A value that is not finite (a NaN is stored as NULL) means nothing to a reader: the default.
+  auto finite = [def](float f) { return std::isfinite(f) ? f : def; };
+  if (const Held* h = held(key)) return h->kind == Held::Float ? finite(h->f) : def;
   if (!db_ || clearHeld_) return def;
   ResetOnExit reset{stmts_[Select]};
   const char* type = find(key);
   if (!type || std::string_view(type) != "float") return def;
-  return columnFloat(stmts_[Select], 1);
+  return finite(columnFloat(stmts_[Select], 1));
 }
 
 std::string PrefsStore::getString(const std::string& key, const std::string& def) const {

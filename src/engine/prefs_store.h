@@ -34,6 +34,7 @@ class PrefsStore {
   PrefsStore& operator=(const PrefsStore&) = delete;
 
   int getInt(const std::string& key, int def = 0) const;
+  // A stored value that is not finite reads as `def` too (dump() still lists it).
   float getFloat(const std::string& key, float def = 0.0f) const;
   std::string getString(const std::string& key, const std::string& def = "") const;
   void setInt(const std::string& key, int value);
@@ -58,6 +59,15 @@ class PrefsStore {
 
   // False when the file could not be opened and the values last only for this run.
   bool persistent() const { return persistent_; }
+  // True when the values were read from a file that cannot be written (they last for this run).
+  bool readOnly() const { return readOnly_; }
+  // Whether the player's progress reaches the file: yes; not now (the last commit failed, as on a
+  // full disk, and it is retried); or not in this run (the store lives in memory).
+  enum class Saving { Saved, Failing, NotSaved };
+  Saving saving() const { return !persistent_ ? Saving::NotSaved : failedCommits_ > 0 ? Saving::Failing : Saving::Saved; }
+  // A line for the player when the store was found damaged and moved aside: how many of its values
+  // were kept. Empty otherwise.
+  const std::string& recoveryNote() const { return recoveryNote_; }
   const std::filesystem::path& file() const { return file_; }
 
  private:
@@ -77,7 +87,14 @@ class PrefsStore {
   bool prepareStatements(std::string& why);
   bool moveAside(const std::string& why, std::filesystem::path& aside);
   void keepWalAtRisk();                                // prefs_store_recovery.cpp
-  void salvage(const std::filesystem::path& aside);   // prefs_store_recovery.cpp
+  // Copies the log into the file and begins a new one with a stamp of this store, so that a log
+  // found beside it later can be told to be its own (prefs_store_recovery.cpp).
+  void startLog();
+  // Returns how many values were kept.
+  int salvage(const std::filesystem::path& aside);    // prefs_store_recovery.cpp
+  // Copies the values of a store file that can be read but not written into the memory store;
+  // how many, or -1 when it cannot be read (prefs_store_recovery.cpp).
+  int readOnlyValues();
   void openInMemory();
   void closeDb();
 
@@ -100,11 +117,14 @@ class PrefsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmts_[StmtCount] = {};
   bool persistent_ = false;
+  bool readOnly_ = false;
+  std::string recoveryNote_;
   std::map<std::string, Held, std::less<>> held_;
   bool clearHeld_ = false;  // a delete-all waits: the file's values read as gone
   int frameDepth_ = 0;
   int64_t flushes_ = 0;
   int failedCommits_ = 0;   // in a row; only the first of a run of failures is logged
+  int walPages_ = 0;        // in the log after the last commit
 };
 
 // One engine frame of the store, however the frame ends: begins it, and commits it when it goes.

@@ -9,6 +9,12 @@
 
 namespace eng {
 
+namespace {
+
+constexpr int kLogPages = 1000;  // SQLite's own check-point size
+
+}  // namespace
+
 void PrefsStore::hold(const std::string& key, Held value) {
   // SQLite refuses a row longer than its limit; held, it would fail every later commit with it.
   if (db_ && key.size() + value.text.size() + 64 > static_cast<size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1))) {
@@ -123,6 +129,7 @@ bool PrefsStore::commit(bool closing) {
   held_.clear();
   clearHeld_ = false;
   ++flushes_;
+  if (walPages_ >= kLogPages && !closing) startLog();
   return true;
 }
 

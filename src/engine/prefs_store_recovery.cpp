@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -107,9 +108,70 @@ std::string walDamage(const std::string& b) {
   return {};
 }
 
+namespace {
+
+constexpr size_t kStampAt = 60, kAppIdAt = 68;  // in a store's header (its first page)
+
+}  // namespace
+
+std::string walMismatch(const std::string& b, uint32_t storeStamp) {
+  if (b.size() < 32) return {};
+  uint32_t magic = word(b, 0, true);
+  if ((magic & ~1u) != 0x377f0682u) return {};
+  const uint32_t pageSize = word(b, 8, true), salt1 = word(b, 16, true), salt2 = word(b, 20, true);
+  const size_t frame = 24 + size_t{pageSize};
+  // The header as the log's first commit leaves it, if that commit rewrites it.
+  bool sawHeader = false, appOurs = false;
+  uint32_t stamp = 0;
+  bool committed = false;
+  for (size_t at = 32; !committed && at + frame <= b.size(); at += frame) {
+    if (word(b, at + 8, true) != salt1 || word(b, at + 12, true) != salt2) break;
+    if (word(b, at, true) == 1 && pageSize > kAppIdAt + 4) {
+      sawHeader = true;
+      stamp = word(b, at + 24 + kStampAt, true);
+      appOurs = static_cast<int>(word(b, at + 24 + kAppIdAt, true)) == kApplicationId;
+    }
+    committed = word(b, at + 4, true) != 0;
+  }
+  if (!committed) return {};  // nothing SQLite would replay
+  if (sawHeader && !appOurs) return "belongs to another database";
+  if (!sawHeader) return storeStamp == 0 ? "" : "does not begin with a stamp of this store";
+  if (stamp == 0 && storeStamp == 0) return {};
+  // Begun on this store as it is, or already (partly) copied into it by a checkpoint.
+  if (stamp >> 16 == (storeStamp & 0xffffu) || stamp == storeStamp) return {};
+  return "was written on another state of this store (an older log beside a store restored from a backup?)";
+}
+
+uint32_t storeStamp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(100, '\0');
+  if (!in.read(head.data(), 100)) return 0;
+  return word(head, kStampAt, true);
+}
+
+uint32_t nextStamp(uint32_t current) {
+  static std::mt19937 random{std::random_device{}()};
+  uint32_t fresh = 1 + random() % 0xffffu;  // never 0: a stamp of 0 is a store of an earlier version
+  return (current & 0xffffu) << 16 | fresh;
+}
+
 }  // namespace prefs_files
 
 using namespace prefs_files;
+
+void PrefsStore::startLog() {
+  if (!persistent_) return;
+  // Every commit is synced, so the copy loses nothing; a store that cannot be written stays as is.
+  sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  walPages_ = 0;
+  sqlite3_stmt* read = nullptr;
+  uint32_t current = 0;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+    current = static_cast<uint32_t>(sqlite3_column_int64(read, 0));
+  sqlite3_finalize(read);
+  std::string stamp = "PRAGMA user_version = " + std::to_string(static_cast<int32_t>(nextStamp(current)));
+  sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr);
+}
 
 void PrefsStore::keepWalAtRisk() {
   const fs::path wal = withSuffix(file_, "-wal");
@@ -123,28 +185,31 @@ void PrefsStore::keepWalAtRisk() {
     why = "no store beside it";
   } else {
     std::ifstream in(wal, std::ios::binary);
-    why = walDamage(std::string(std::istreambuf_iterator<char>(in), {}));
-    if (why.empty()) return;
-    kind = "damaged";
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    // A log that is not the store's would be replayed into it, even into the copy kept aside.
+    if (why = walMismatch(bytes, storeStamp(file_)); !why.empty()) kind = "foreign";
+    else if (why = walDamage(bytes); !why.empty()) kind = "damaged";
+    else return;
   }
   const std::string base = wal.string() + "." + kind + "-" + utcStamp();
   fs::path kept;
   for (int n = 1; n < 10000; ++n) {
     kept = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     if (fs::exists(fs::symlink_status(kept, ec))) continue;
-    // A stray log can go; a damaged one stays, as SQLite still replays its sound part.
-    if (kind == "stray" ? renameNoReplace(wal, kept) == 0
-                        : fs::copy_file(wal, kept, fs::copy_options::none, ec)) {
+    // A stray or foreign log goes; a damaged one stays, as SQLite still replays its sound part.
+    bool moves = kind != "damaged";
+    if (moves ? renameNoReplace(wal, kept) == 0 : fs::copy_file(wal, kept, fs::copy_options::none, ec)) {
       if (file_.has_parent_path()) syncFolder(file_.parent_path());
-      log_.error("prefs: write-ahead log " + wal.string() + " has " + (kind == "stray" ? why : why + " (" + kind + ")") +
-                 "; kept it as " + kept.string());
+      std::string what = kind == "stray" ? "has " + why : kind == "foreign" ? why + ", so it was not applied to the store"
+                                                                         : "has " + why + " (damaged)";
+      log_.error("prefs: write-ahead log " + wal.string() + " " + what + "; kept it as " + kept.string());
       return;
     }
   }
   log_.error("prefs: write-ahead log " + wal.string() + " (" + why + ") could not be kept aside");
 }
 
-void PrefsStore::salvage(const fs::path& aside) {
+int PrefsStore::salvage(const fs::path& aside) {
   // Read from a copy, so that the file kept aside stays exactly as it was found (SQLite cannot read
   // a store in WAL mode without writing beside it).
   const fs::path copy = withSuffix(file_, ".salvage");
@@ -153,13 +218,13 @@ void PrefsStore::salvage(const fs::path& aside) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(copy, suffix), ec);
   };
   removeCopy();
-  if (!fs::copy_file(aside, copy, ec)) return;
+  if (!fs::copy_file(aside, copy, ec)) return 0;
   if (fs::exists(withSuffix(aside, "-wal"), ec)) fs::copy_file(withSuffix(aside, "-wal"), withSuffix(copy, "-wal"), ec);
   sqlite3* old = nullptr;
   if (sqlite3_open_v2(copy.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(old);
     removeCopy();
-    return;
+    return 0;
   }
   // Lets SQLite read a file shorter than its header says, as a torn store is; nothing is written.
   sqlite3_exec(old, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
@@ -225,13 +290,13 @@ void PrefsStore::salvage(const fs::path& aside) {
     if (rc != SQLITE_DONE) {
       logDbError("restore", key);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return;
+      return 0;
     }
   }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     logDbError("restore", "(the values of " + aside.string() + ")");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return;
+    return 0;
   }
 
   int listed = 0;
@@ -242,6 +307,45 @@ void PrefsStore::salvage(const fs::path& aside) {
     log_.warning("prefs: part of " + aside.string() + " could not be read (" + sqlite3_errstr(stopped) +
                  "); the values on it are lost");
   log_.info("prefs: kept " + std::to_string(rows.size()) + " values of " + aside.string() + " in the new store");
+  return static_cast<int>(rows.size());
+}
+
+int PrefsStore::readOnlyValues() {
+  std::error_code ec;
+  if (!db_ || !fs::is_regular_file(fs::symlink_status(file_, ec))) return -1;
+  // Without its locks and journal (immutable) only when the folder refuses even those.
+  sqlite3* src = nullptr;
+  int rows = -1;
+  for (const char* how : {"?mode=ro", "?immutable=1"}) {
+    std::string uri = "file:" + file_.string() + how;
+    if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+      sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_stmt* get = nullptr;
+      std::string sql = std::string("SELECT key, type, value FROM prefs WHERE ") + kValidRow;
+      int appId = 0;
+      sqlite3_stmt* id = nullptr;
+      if (sqlite3_prepare_v2(src, "PRAGMA application_id", -1, &id, nullptr) == SQLITE_OK && sqlite3_step(id) == SQLITE_ROW)
+        appId = sqlite3_column_int(id, 0);
+      sqlite3_finalize(id);
+      int rc = appId == kApplicationId ? sqlite3_prepare_v2(src, sql.c_str(), -1, &get, nullptr) : SQLITE_NOTADB;
+      int n = 0;
+      sqlite3_stmt* put = stmts_[Upsert];
+      while (rc == SQLITE_OK && sqlite3_step(get) == SQLITE_ROW) {
+        for (int col = 0; col < 3; ++col) sqlite3_bind_value(put, col + 1, sqlite3_column_value(get, col));
+        if (sqlite3_step(put) == SQLITE_DONE) ++n;
+        sqlite3_reset(put);
+        sqlite3_clear_bindings(put);
+      }
+      sqlite3_finalize(get);
+      sqlite3_exec(db_, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK && (n > 0 || rows < 0)) rows = n;
+    }
+    sqlite3_close_v2(src);
+    src = nullptr;
+    if (rows > 0) break;
+  }
+  if (rows >= 0) readOnly_ = true;
+  return rows;
 }
 
 }  // namespace eng

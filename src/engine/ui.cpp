@@ -44,6 +44,7 @@ bool Toggle::click() {
 }
 
 void Slider::setValue(float v) {
+  if (!std::isfinite(v)) return;  // no knob position stands for it
   if (v < minValue) v = minValue;
   if (v > maxValue) v = maxValue;
   if (wholeNumbers) v = std::round(v);

@@ -87,9 +87,17 @@ TEST(PrefValues, AreAnIntAFloatWithAPointOrAQuotedTextAndNothingElse) {
   };
   const Case cases[] = {
       {"250", true, K::Int},      {"-3", true, K::Int},     {"5.0", true, K::Float},  {".5", true, K::Float},
-      {"\"\"", true, K::Text},    {"\"a b\"", true, K::Text}, {"1e3", true, K::Float},
+      {"\"\"", true, K::Text},    {"\"a b\"", true, K::Text},
+      // What a profile can hold, as the recorder writes it: the largest float, a subnormal one, not finite ones.
+      {"3.4028235e+38", true, K::Float}, {"1.4e-45", true, K::Float}, {"1.0e+10", true, K::Float},
+      {"nan", true, K::Float},    {"inf", true, K::Float},  {"-inf", true, K::Float},
       {"", false, K::Int},        {"five", false, K::Int},  {"5x", false, K::Int},    {"3000000000", false, K::Int},
-      {"nan", false, K::Int},     {"1e99", false, K::Int},  {"\"open", false, K::Int}, {"5.0.1", false, K::Int},
+      {"1e99", false, K::Int},    {"\"open", false, K::Int}, {"5.0.1", false, K::Int}, {"3.5e+38", false, K::Int},
+      {"1.0e-50", false, K::Int},
+      // Not the forms the README gives: C's other spellings of numbers.
+      {"1e3", false, K::Int},     {"1e5", false, K::Int},   {"0x10", false, K::Int},  {"0x1p3", false, K::Int},
+      {" 5", false, K::Int},      {"5 ", false, K::Int},    {"+5", false, K::Int},    {"-", false, K::Int},
+      {"1.e", false, K::Int},     {".", false, K::Int},     {"NaN", false, K::Int},   {"infinity", false, K::Int},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);

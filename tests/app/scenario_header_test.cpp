@@ -2,9 +2,16 @@
 // scene, and a header line that cannot be read is named with its line.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "app/shared/scenario_header.h"
+#include "engine/prefs_store.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -58,11 +65,69 @@ TEST(ScenarioHeader, LinesItCannotReadAreNamedAndLeftOut) {
   EXPECT_EQ(h.prefs[0].second.i, 5);
 }
 
-TEST(ScenarioHeader, ATextWithALineBreakIsNamedInACommentInstead) {
-  app::ScenarioHeader h{"", std::nullopt, {{"Note", text("two\nlines")}}};
-  std::string written = app::headerText(h);
-  EXPECT_EQ(written.find("# pref:"), std::string::npos) << written;
-  EXPECT_NE(written.find("Note"), std::string::npos) << written;
+// A recorded play starts from the profile it found, so every profile the store can hold must make
+// a header that reads back to the same profile.
+TEST(ScenarioHeader, EveryProfileTheStoreCanHoldRecordsAndReadsBackToItself) {
+  namespace fs = std::filesystem;
+  const fs::path dir = test_support::freshDir("header-profiles");
+  const float inf = std::numeric_limits<float>::infinity();
+  using Write = std::function<void(eng::PrefsStore&)>;
+  const std::vector<std::pair<std::string, Write>> profiles = {
+      {"floats at the edges", [&](eng::PrefsStore& s) {
+         s.setFloat("Max", FLT_MAX);
+         s.setFloat("Lowest", -FLT_MAX);
+         s.setFloat("Subnormal", std::numeric_limits<float>::denorm_min());
+         s.setFloat("Smallest", FLT_MIN);
+         s.setFloat("NotANumber", std::numeric_limits<float>::quiet_NaN());
+         s.setFloat("Inf", inf);
+         s.setFloat("MinusInf", -inf);
+         s.setFloat("MinusZero", -0.0f);
+         s.setFloat("Third", 1.0f / 3);
+       }},
+      {"keys a plain line cannot carry", [](eng::PrefsStore& s) {
+         for (const std::string& key : std::vector<std::string>{"a=b", "two\nlines", "with space", " lead", "hash#", "quote\"d", "", "back\\slash", "tab\t", "\"", "=",
+                                 "cr\r", std::string("nul\0key", 7)})
+           s.setInt(key, static_cast<int>(key.size()));
+         s.setString("=text", "v=1");
+       }},
+      {"texts", [](eng::PrefsStore& s) {
+         s.setString("PlayerName", std::string(50000, 'n'));  // a long name: no recursion in the reader
+         s.setString("Lines", "one\ntwo\r\nthree");
+         s.setString("Quotes", "\"quoted\" \\ and # and =");
+         s.setString("Bytes", std::string("\x01\x7f\xff\xfe\0end", 8));
+         s.setString("Empty", "");
+         s.setString("Spaces", "  ");
+         s.setInt("Cash", INT_MIN);
+       }},
+  };
+  for (const auto& [name, write] : profiles) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    eng::Log log;
+    eng::PrefsStore found(dir / "found.db", log);
+    write(found);
+    app::ScenarioHeader h{"Menus", 7u, app::profileOf(found)};
+    std::stringstream file(app::headerText(h));
+    std::vector<std::string> problems;
+    app::ScenarioHeader back = app::readScenarioHeader(file, problems);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+    eng::PrefsStore replayed(dir / "replayed.db", log);
+    for (const auto& [key, value] : back.prefs) app::writePref(replayed, key, value);
+    EXPECT_EQ(replayed.dump(), found.dump()) << app::headerText(h).substr(0, 2000);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ScenarioHeader, AVeryLongLineIsReadWithoutRecursion) {
+  std::string name(200000, 'x');
+  std::stringstream file("# scene: " + name + "\n# seed: " + std::string(100000, '7') + "\n# pref: Name=\"" + name + "\"\n");
+  std::vector<std::string> problems;
+  app::ScenarioHeader h = app::readScenarioHeader(file, problems);
+  EXPECT_EQ(h.scene, name);
+  ASSERT_EQ(problems.size(), 1u) << "the seed is out of range";
+  EXPECT_LT(problems[0].size(), 200u) << "the problem quotes the start of the line only";
+  ASSERT_EQ(h.prefs.size(), 1u);
+  EXPECT_EQ(h.prefs[0].second.s, name);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/window/parts.h"
+#include "engine/prefs_store.h"
+#include "support/fresh_dir.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ class WindowTouch : public ::testing::Test {
   app::WindowInput input{engine, pointer};
   app::View view = app::View::fit(1280, 720);
   int clicks = 0;
+  bool stickShown = true;
 
   void SetUp() override {
     eng::GameObject* b = engine.createObject("Attack");
@@ -25,7 +28,7 @@ class WindowTouch : public ::testing::Test {
     e.tfinger.fingerId = id;
     e.tfinger.x = x / 1280;
     e.tfinger.y = y / 720;
-    input.handle(e, view);
+    send(e);
   }
   void mouse(Uint32 type, float x, float y, Uint32 which = 0) {
     SDL_Event e{};
@@ -34,7 +37,17 @@ class WindowTouch : public ::testing::Test {
     e.button.which = which;
     e.button.x = static_cast<int>(x);
     e.button.y = static_cast<int>(y);
+    send(e);
+  }
+  // The window hands each event to the next frame, which handles it at its input stage.
+  void send(const SDL_Event& e) {
     input.handle(e, view);
+    input.deliver(stickShown);
+    engine.runFrames(1);
+  }
+  void axes(bool shown) {
+    stickShown = shown;
+    input.updateAxes(shown);
   }
   float axisX() { return engine.pendingInput().axisX; }
   float axisY() { return engine.pendingInput().axisY; }
@@ -42,50 +55,50 @@ class WindowTouch : public ::testing::Test {
 
 TEST_F(WindowTouch, OneFingerSteersWhileAnotherPressesAButton) {
   const app::Stick& s = input.stick();
-  input.updateAxes(true);
+  axes(true);
   finger(SDL_FINGERDOWN, 1, s.x, s.y - s.radius / 2);
   finger(SDL_FINGERMOTION, 1, s.x, s.y - s.radius * 2);  // pushed past the rim: full forward
-  input.updateAxes(true);
+  axes(true);
   EXPECT_FLOAT_EQ(axisY(), 1);
   EXPECT_FLOAT_EQ(axisX(), 0);
   finger(SDL_FINGERDOWN, 2, 1100, 620);
   finger(SDL_FINGERUP, 2, 1100, 620);
   EXPECT_EQ(clicks, 1) << "the second finger presses the button";
   finger(SDL_FINGERMOTION, 1, s.x + s.radius / 2, s.y);
-  input.updateAxes(true);
+  axes(true);
   EXPECT_FLOAT_EQ(axisX(), 0.5f);
   EXPECT_FLOAT_EQ(axisY(), 0);
   finger(SDL_FINGERUP, 1, s.x + s.radius / 2, s.y);
-  input.updateAxes(true);
+  axes(true);
   EXPECT_FLOAT_EQ(axisX(), 0);
 }
 
 TEST_F(WindowTouch, TheMouseDragsTheStickAndKeysStillSteer) {
   const app::Stick& s = input.stick();
-  input.updateAxes(true);
+  axes(true);
   mouse(SDL_MOUSEBUTTONDOWN, s.x - s.radius, s.y);
-  input.updateAxes(true);
+  axes(true);
   EXPECT_FLOAT_EQ(axisX(), -1);
   mouse(SDL_MOUSEBUTTONUP, s.x - s.radius, s.y);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_w;
-  input.handle(key, view);
-  input.updateAxes(true);
+  send(key);
+  axes(true);
   EXPECT_FLOAT_EQ(axisX(), 0);
   EXPECT_FLOAT_EQ(axisY(), 1) << "WASD steers as before";
 }
 
 TEST_F(WindowTouch, WithoutTheStickOrOnUiAFingerIsThePointer) {
   const app::Stick& s = input.stick();
-  input.updateAxes(false);  // a menu: no stick
+  axes(false);  // a menu: no stick
   finger(SDL_FINGERDOWN, 1, s.x, s.y - s.radius);
-  input.updateAxes(false);
+  axes(false);
   EXPECT_FLOAT_EQ(axisY(), 0);
   EXPECT_TRUE(engine.pendingInput().pointerHeld);
   finger(SDL_FINGERUP, 1, s.x, s.y - s.radius);
   // Mouse events SDL makes from touches are not a second finger.
-  input.updateAxes(true);
+  axes(true);
   mouse(SDL_MOUSEBUTTONDOWN, 1100, 620, SDL_TOUCH_MOUSEID);
   mouse(SDL_MOUSEBUTTONUP, 1100, 620, SDL_TOUCH_MOUSEID);
   EXPECT_EQ(clicks, 0);
@@ -103,15 +116,43 @@ TEST_F(WindowTouch, WhileTheGameLocksTheMouseAFingerStillPressesWhereItIs) {
 
 TEST_F(WindowTouch, LosingTheFocusLetsGoOfTheStick) {
   const app::Stick& s = input.stick();
-  input.updateAxes(true);
+  axes(true);
   finger(SDL_FINGERDOWN, 1, s.x, s.y - s.radius);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  input.handle(e, view);
-  input.updateAxes(true);
+  send(e);
+  axes(true);
   EXPECT_FLOAT_EQ(axisY(), 0);
   EXPECT_FALSE(input.stick().held);
+}
+
+TEST_F(WindowTouch, AClickIsHandledInsideTheNextFrameAndItsWritesCommitWithIt) {
+  const auto dir = test_support::freshDir("window-click");
+  engine.setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine.log()));
+  eng::PrefsStore& prefs = engine.prefs();
+  // A level's Next: two values, which a kill must never split.
+  engine.findPath("Attack")->getComponent<eng::Button>()->onClick.addListener([&] {
+    prefs.setInt("CurrentLevelOfStoryOne", 3);
+    prefs.setInt("Next", 3);
+  });
+  const int64_t before = prefs.flushes();
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 1100;
+    e.button.y = 620;
+    input.handle(e, view);
+  }
+  EXPECT_EQ(clicks, 0) << "nothing is handled while the window polls";
+  input.deliver(true);
+  engine.runFrames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(prefs.getInt("Next"), 3);
+  EXPECT_EQ(prefs.flushes(), before + 1) << "the handler's writes are the frame's one commit";
+  engine.setPrefs(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

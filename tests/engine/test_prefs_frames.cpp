@@ -311,4 +311,35 @@ TEST_F(EngineFrames, EachFrameThatWroteFlushesOnceAndWritesBetweenFramesAtOnce) 
   fs::remove_all(dir);
 }
 
+TEST_F(EngineFrames, DeliveredInputRunsInsideTheNextFrameAndCommitsWithIt) {
+  fs::path dir = test_support::freshDir("prefs-deliver");
+  engine.setPrefs(std::make_unique<PrefsStore>(dir / "prefs.db", engine.log()));
+  PrefsStore& prefs = engine.prefs();
+  probe::Probe* p = probeOn("P");
+  int seenInFrame = -1;
+  p->act["update"] = [&](probe::Probe&) { seenInFrame = prefs.getInt("clicks"); };
+  frames(1);
+  int64_t before = prefs.flushes();
+  std::vector<std::string> order;
+  // A click's handler writing two values, as a level's Next does, and one given meanwhile.
+  engine.deliverInput([&] {
+    order.push_back("click");
+    prefs.setInt("clicks", 1);
+    prefs.setInt("level", 2);
+    EXPECT_TRUE(prefs.holdsWrites()) << "held for the frame's commit";
+    engine.deliverInput([&] { order.push_back("later"); });
+  });
+  engine.pendingInput().keysDown.insert("space");
+  EXPECT_EQ(prefs.flushes(), before) << "nothing runs before the frame";
+  frames(1);
+  EXPECT_EQ(order, std::vector<std::string>{"click"});
+  EXPECT_EQ(seenInFrame, 1) << "the frame's hooks see what the click wrote";
+  EXPECT_EQ(prefs.flushes(), before + 1) << "both writes in the frame's one commit";
+  EXPECT_TRUE(engine.input().keyDown("space"));
+  frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"click", "later"}));
+  engine.setPrefs(nullptr);
+  fs::remove_all(dir);
+}
+
 }  // namespace

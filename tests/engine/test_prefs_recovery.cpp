@@ -30,6 +30,12 @@ std::vector<std::string> linesOf(const Log& log, const std::string& level) {
   return out;
 }
 
+std::string allOf(const Log& log) {
+  std::string out;
+  for (const auto& line : log.lines()) out += line + "\n";
+  return out;
+}
+
 // Files in `dir` whose names start with `prefix`.
 std::vector<fs::path> named(const fs::path& dir, const std::string& prefix) {
   std::vector<fs::path> out;
@@ -125,13 +131,13 @@ TEST_F(PrefsRecovery, AWriteAheadLogThatSQLiteWouldDropIsKeptBesideTheStore) {
     const char* kept;  // prefix of the copy, or null when nothing is at risk
     int readable;      // values still there after the open
   };
-  // Five frames of 4 KiB pages: two of the new table, then one per write.
+  // Four frames of 4 KiB pages: the log's stamp of the store, then one per write.
   const Case cases[] = {
       {"killed in a write", [](const fs::path& d) { fs::resize_file(d / "prefs.db-wal", fs::file_size(d / "prefs.db-wal") - 1000); }, nullptr, 2},
       {"a flipped byte before two commits",
        [](const fs::path& d) {
          std::string wal = readBytes(d / "prefs.db-wal");
-         wal[32 + 2 * (24 + 4096) + 24 + 100] ^= 0x40;
+         wal[32 + 1 * (24 + 4096) + 24 + 100] ^= 0x40;
          writeBytes(d / "prefs.db-wal", wal);
        },
        "prefs.db-wal.damaged-", 0},
@@ -182,6 +188,58 @@ TEST_F(PrefsRecovery, ANewStoreIsPrivateAndALinkInItsPlaceIsMovedAsideUntouched)
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(other / "prefs.db")));
   ASSERT_EQ(named(other, "prefs.db.damaged-").size(), 1u);
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(named(other, "prefs.db.damaged-")[0])));
+}
+
+TEST_F(PrefsRecovery, ALogThatIsNotTheStoresOwnIsKeptAsideAndNeverApplied) {
+  const fs::path wal = dir / "prefs.db-wal";
+  {
+    PrefsStore store(file, log);
+    store.setInt("Cash", 999);
+    store.setString("PlayerName", "Ada");
+  }
+  // Another database's log, as a tool or a copy of the folder may leave.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "other.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  fs::copy_file(dir / "other.db-wal", wal);
+  sqlite3_close(db);
+  {
+    Log opened;
+    PrefsStore store(file, opened);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.dump(), (Rows{{"Cash", "int", "999"}, {"PlayerName", "string", "Ada"}}));
+    EXPECT_TRUE(opened.contains("belongs to another database, so it was not applied to the store")) << allOf(opened);
+    EXPECT_TRUE(named(dir, "prefs.db.damaged-").empty()) << "the store itself is sound";
+  }
+  EXPECT_EQ(named(dir, "prefs.db-wal.foreign-").size(), 1u);
+
+  // An older log of this very store beside the store restored from a later backup.
+  {
+    PrefsStore store(file, log);
+    store.setInt("Cash", 100);
+    fs::copy_file(wal, dir / "old-log");
+  }
+  {
+    PrefsStore store(file, log);
+    store.setInt("Cash", 999);
+  }
+  fs::copy_file(dir / "old-log", wal);
+  {
+    Log opened;
+    PrefsStore store(file, opened);
+    EXPECT_EQ(store.getInt("Cash"), 999) << "no roll-back to the old log's 100";
+    EXPECT_TRUE(opened.contains("was written on another state of this store")) << allOf(opened);
+  }
+  EXPECT_EQ(named(dir, "prefs.db-wal.foreign-").size(), 2u);
+
+  // The store's own log, left by a kill, is still replayed.
+  fs::remove(file);
+  leaveAsKilled(3);
+  Log opened;
+  PrefsStore store(file, opened);
+  EXPECT_EQ(store.getInt("k2"), 2);
+  EXPECT_FALSE(opened.contains("write-ahead log")) << allOf(opened);
 }
 
 }  // namespace

@@ -140,8 +140,9 @@ void expectStored(const PrefsStore& store, const TypedCase& c) {
   else
     EXPECT_EQ(store.getInt(c.key, -77), -77);
   if (auto* v = std::get_if<float>(&c.value))
-    EXPECT_TRUE(sameFloat(store.getFloat(c.key, -7.5f), *v))
-        << store.getFloat(c.key) << " vs " << *v;
+    // A value that is not finite is kept (the listing shows it) but reads as the default.
+    EXPECT_TRUE(sameFloat(store.getFloat(c.key, -7.5f), std::isfinite(*v) ? *v : -7.5f))
+        << store.getFloat(c.key, -7.5f) << " vs " << *v;
   else
     EXPECT_EQ(store.getFloat(c.key, -7.5f), -7.5f);
   if (auto* v = std::get_if<std::string>(&c.value))

@@ -9,6 +9,7 @@
 
 #include "app/shared/pref_value.h"
 #include "app/runner/scenario_words.h"
+#include "engine/prefs_store.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -180,23 +181,32 @@ bool ScenarioRunner::playFrames(const Words& w, std::string& why) {
   return true;
 }
 
+void ScenarioRunner::oneCommit(const std::function<void()>& entry) {
+  // Played between frames, as at the next frame's input stage (no frame can be seen in between);
+  // what the handlers of one entry write commits together, as the window's frame commits them.
+  bool store = engine_.hasPrefs();
+  if (store) engine_.prefs().beginFrame();
+  entry();
+  if (store) engine_.prefs().endFrame();
+}
+
 bool ScenarioRunner::toggle(const Words& w, std::string& why) {
   if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) { why = usageOf("toggle"); return false; }
   auto* t = dynamic_cast<eng::Toggle*>(componentAt(w[1], "Toggle", why));
   if (!t) return false;
   if (!t->usable()) { why = "toggle '" + t->gameObject()->path() + "' cannot be used now"; return false; }
-  t->setIsOn(w[2] == "on");
+  oneCommit([&] { t->setIsOn(w[2] == "on"); });
   return true;
 }
 
 bool ScenarioRunner::slide(const Words& w, std::string& why) {
   float v;
   if (w.size() != 3) { why = usageOf("slide"); return false; }
-  if (!parseFloat(w[2], v)) { why = "not a number: " + w[2]; return false; }
+  if (!parseFloat(w[2], v) || !std::isfinite(v)) { why = "not a finite number: " + w[2]; return false; }
   auto* s = dynamic_cast<eng::Slider*>(componentAt(w[1], "Slider", why));
   if (!s) return false;
   if (!s->usable()) { why = "slider '" + s->gameObject()->path() + "' cannot be used now"; return false; }
-  s->setValue(v);
+  oneCommit([&] { s->setValue(v); });
   return true;
 }
 
@@ -204,7 +214,9 @@ bool ScenarioRunner::typeText(const Words& w, std::string& why) {
   if (w.size() != 3 || !isQuoted(w[2])) { why = usageOf("type"); return false; }
   auto* f = dynamic_cast<eng::InputField*>(componentAt(w[1], "InputField", why));
   if (!f) return false;
-  if (!f->type(unquote(w[2]))) { why = "input '" + f->gameObject()->path() + "' cannot be used now"; return false; }
+  bool typed = false;
+  oneCommit([&] { typed = f->type(unquote(w[2])); });
+  if (!typed) { why = "input '" + f->gameObject()->path() + "' cannot be used now"; return false; }
   return true;
 }
 

@@ -75,6 +75,8 @@ class ScenarioRunner {
   bool steer(const Words& w, std::string& why);
   bool expectField(const Words& w, std::string& why);
   void setStick(float x, float y);
+  // Runs a player's entry made between frames (a click, a toggle, a slider, a typed text) as one commit.
+  void oneCommit(const std::function<void()>& entry);
   // What the game shows and keeps (scenario_expect.cpp).
   bool expectScene(const Words& w, std::string& why);
   bool expectActive(const Words& w, std::string& why);

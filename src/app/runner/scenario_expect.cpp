@@ -2,6 +2,7 @@
 // log, sounds, and what it asked of the application).
 #include "app/shared/pref_value.h"
 #include "app/runner/scenario.h"
+#include "app/shared/scenario_header.h"
 #include "app/runner/scenario_words.h"
 #include "engine/audio.h"
 #include "engine/prefs_store.h"
@@ -14,10 +15,10 @@ using eng::GameObject;
 bool ScenarioRunner::expectPref(const Words& w, std::string& why) {
   bool absent = w.size() == 4 && w[3] == "absent";
   if (!absent && (w.size() != 5 || w[3] != "=")) { why = usageOf("expect pref"); return false; }
-  const std::string& key = w[2];
-  std::string type = "absent", seen = "absent";
+  const std::string key = unquote(w[2]);  // a key with a space or a quote in it comes quoted
+  std::string type = "absent", seen = "absent", stored;
   for (auto& [k, t, v] : engine_.prefs().dump())
-    if (k == key) { type = t; seen = t == "string" ? "\"" + v + "\"" : v; }
+    if (k == key) { type = t; stored = v; seen = t == "string" ? "\"" + v + "\"" : v; }
   if (absent) {
     if (type == "absent") return true;
     why = "pref " + key + ": expected absent, seen " + seen;
@@ -30,7 +31,11 @@ bool ScenarioRunner::expectPref(const Words& w, std::string& why) {
   switch (want->kind) {
     case PrefValue::Kind::Text: ok = type == "string" && engine_.prefs().getString(key) == want->s; break;
     case PrefValue::Kind::Int: ok = type == "int" && engine_.prefs().getInt(key) == want->i; break;
-    case PrefValue::Kind::Float: ok = type == "float" && near(engine_.prefs().getFloat(key), want->f); break;
+    case PrefValue::Kind::Float: {
+      float got = floatOf(stored);
+      ok = type == "float" && (std::isnan(want->f) ? std::isnan(got) : got == want->f || near(got, want->f));
+      break;
+    }
   }
   if (!ok) why = "pref " + key + ": expected " + v + ", seen " + seen + (type != "absent" ? " (" + type + ")" : "");
   return ok;

@@ -71,14 +71,14 @@ bool ScenarioRunner::fingerDown(const std::string& path, bool held, std::string&
   if (!reachablePoint(engine_, *found, fingerX_, fingerY_, why)) return false;
   finger_ = found;
   fingerPath_ = path;
-  // The finger goes down as the window's mouse does: the UI takes it at once, the game sees it
-  // in the next frame, held until it lifts.
+  // The finger goes down as the window's mouse does: the UI takes it at once, as at the next
+  // frame's input stage, the game sees it in that frame, held until it lifts.
   eng::Input& in = engine_.pendingInput();
   in.pointerX = fingerX_;
   in.pointerY = fingerY_;
   in.pointerDown = true;
   in.pointerHeld = held;
-  pointer_.press(engine_, fingerX_, fingerY_);
+  oneCommit([&] { pointer_.press(engine_, fingerX_, fingerY_); });
   return true;
 }
 
@@ -90,7 +90,7 @@ bool ScenarioRunner::fingerUp(const std::string& path, std::string& why) {
   eng::Button* b = finger_.get();
   bool clicks = b && pointer_.held() == b && b->usable() && eng::selectableAt(eng::layoutUi(engine_), fingerX_, fingerY_) == b;
   engine_.pendingInput().pointerHeld = false;
-  pointer_.release(engine_, fingerX_, fingerY_);
+  oneCommit([&] { pointer_.release(engine_, fingerX_, fingerY_); });
   finger_.reset();
   fingerPath_.clear();
   if (clicks) return true;

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -186,6 +187,8 @@ int fail(eng::Log& log, const std::string& why, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit is a failed write, as a full disk is: the store keeps the frame and retries.
+  ::signal(SIGXFSZ, SIG_IGN);
   Options opt;
   std::string why;
   if (!parse(argc, argv, opt, why)) {
@@ -246,6 +249,7 @@ int main(int argc, char** argv) {
   engine.setPrefs(std::make_unique<eng::PrefsStore>(dataDir / "prefs.db", log));
   app::registerAllTypes(engine.types());
   app::tellPlayerOfFailedLoads(engine);
+  app::tellPlayerOfSaving(engine);
   app::attachDataDir(engine, dataDir);
   if (!app::loadBuildList(engine)) {
     if (!log.echoes()) std::cerr << "the build list could not be read; the log says why\n";

@@ -15,7 +15,9 @@ struct PrefValue {
   std::string s;
 };
 
-// Nothing when the text is none of the three (or a number out of range, or not finite).
+// Nothing when the text is none of the three forms: an int of digits with an optional minus, a
+// float of digits with a point (an exponent may follow; nan, inf and -inf as a profile can hold
+// them), or a text in double quotes; or when a number is out of its type's range.
 std::optional<PrefValue> parsePrefValue(const std::string& written);
 void writePref(eng::PrefsStore& store, const std::string& key, const PrefValue& value);
 // What a value must look like, for error messages.

@@ -22,8 +22,8 @@ struct ScenarioHeader {
 // The header fields of the file's leading comment block; a field it cannot read goes to `problems`
 // with its line number, and is left out.
 ScenarioHeader readScenarioHeader(std::istream& in, std::vector<std::string>& problems);
-// The header as lines of a scenario file (a text pref holding a line break cannot be one and is
-// named in a comment instead).
+// The header as lines of a scenario file: `# pref: KEY=VALUE`, or with the key (and a text value)
+// in double quotes with C escapes when the plain form cannot carry them.
 std::string headerText(const ScenarioHeader& header);
 
 // Every value of the profile, ordered by key.
@@ -31,7 +31,9 @@ std::vector<std::pair<std::string, PrefValue>> profileOf(const eng::PrefsStore& 
 // A value as a scenario line writes it: 5, 4.5 (a float keeps its point), "text" (as written after
 // `# pref:`, verbatim); `quoted` escapes quotes and backslashes, for words the runner splits.
 std::string prefText(const PrefValue& v, bool quoted = false);
-// The shortest decimal text that reads back as exactly this float.
+// The shortest decimal text that reads back as exactly this float ("nan", "inf", "-inf" if not finite).
 std::string exactFloat(float f);
+// A float as the store lists it (PrefsStore::dump), not finite ones included.
+float floatOf(const std::string& stored);
 
 }  // namespace app

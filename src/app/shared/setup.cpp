@@ -8,6 +8,7 @@
 #include "game/level/game_state_manager.h"
 #include "game/menus/info_dialoge.h"
 #include "game/menus/level_select.h"
+#include "game/menus/save_notices.h"
 #include "game/register.h"
 #include "kits/register.h"
 #include "sdk/ads/ads_commands.h"
@@ -86,6 +87,8 @@ void tellPlayerOfFailedLoads(eng::Engine& engine) {
     if (auto* dialog = engine.findFirst<game::InfoDialoge>()) dialog->ShowInformation(kLoadFailedMessage);
   });
 }
+
+void tellPlayerOfSaving(eng::Engine& engine) { engine.service<game::SaveNotices>(game::SaveNotices::kObjectName); }
 
 void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir) {
   sdk::AnalyticsService::of(engine).setDataDir(dir);

@@ -24,6 +24,9 @@ std::filesystem::path defaultDataDir();
 // What the information dialog of the loaded scene, when it has one, says when a scene fails to load.
 inline constexpr const char* kLoadFailedMessage = "The next screen could not be loaded.";
 void tellPlayerOfFailedLoads(eng::Engine& engine);
+// The information dialog of the screen in front of the player says when progress cannot be saved,
+// when it is saved again, and what was kept of a damaged saved game; call once the store is set.
+void tellPlayerOfSaving(eng::Engine& engine);
 // Called once the data folder and store are set up (the analytics outbox lives there too).
 void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir);
 

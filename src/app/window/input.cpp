@@ -41,12 +41,27 @@ bool uiUnder(const eng::Engine& engine, float x, float y) {
 }
 
 bool WindowInput::handle(const SDL_Event& e, const View& view) {
+  if (e.type == SDL_QUIT) return false;
+  events_.emplace_back(e, view);
+  return true;
+}
+
+void WindowInput::deliver(bool stickShown) {
+  engine_.deliverInput([this, alive = std::weak_ptr<int>(alive_), events = std::move(events_), stickShown] {
+    if (alive.expired()) return;
+    for (const auto& [e, view] : events) process(e, view);
+    updateAxes(stickShown);
+    if (recorder_) recorder_->beforeStep(engine_.pendingInput());
+  });
+  events_.clear();
+}
+
+void WindowInput::process(const SDL_Event& e, const View& view) {
   eng::Input& in = engine_.pendingInput();
   // A finger touches where it is: only the mouse is locked (a touch screen has no pointer to lock).
   auto pixelX = [&](float fx) { return view.canvasX(fx * view.width); };
   auto pixelY = [&](float fy) { return view.canvasY(fy * view.height); };
   switch (e.type) {
-    case SDL_QUIT: return false;
     case SDL_KEYDOWN: keyDown(e.key); break;
     case SDL_KEYUP: in.keysHeld.erase(keyName(e.key.keysym.sym)); break;
     case SDL_TEXTINPUT:
@@ -82,7 +97,6 @@ bool WindowInput::handle(const SDL_Event& e, const View& view) {
       break;
     default: break;
   }
-  return true;
 }
 
 // Keys, fingers and the stick released while the window was not looking would stay held for ever;

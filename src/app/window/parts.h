@@ -56,9 +56,13 @@ bool uiUnder(const eng::Engine& engine, float x, float y);
 class WindowInput {
  public:
   WindowInput(eng::Engine& engine, eng::UiPointer& pointer) : engine_(engine), pointer_(pointer) {}
-  // Returns false when the player closed the window.
+  // Keeps the event for the next frame; returns false when the player closed the window.
   bool handle(const SDL_Event& e, const View& view);
-  // Sets the movement axes for the next frame; the stick takes fingers only while it is shown.
+  // Hands the events kept since the last frame to the engine's next frame, which handles them at
+  // its input stage (so that what a click's handler writes commits with that frame), and then
+  // sets the movement axes; the stick takes fingers only while it is shown.
+  void deliver(bool stickShown);
+  // Sets the movement axes for the next frame from the keys and the stick as they are.
   void updateAxes(bool stickShown);
   // The pointer as the game asks for it: shown or hidden, free or locked (relative mouse mode);
   // `free` shows it unlocked whatever the game asks (the inspector is open).
@@ -69,6 +73,7 @@ class WindowInput {
 
  private:
   static constexpr SDL_FingerID kNone = -2;
+  void process(const SDL_Event& e, const View& view);
   void keyDown(const SDL_KeyboardEvent& k);
   void fingerDown(SDL_FingerID id, float x, float y);
   void fingerMove(SDL_FingerID id, float x, float y, float dx, float dy);
@@ -86,6 +91,8 @@ class WindowInput {
   Stick stick_;
   SDL_FingerID stickFinger_ = kNone, pointerFinger_ = kNone;
   PlayRecorder* recorder_ = nullptr;
+  std::vector<std::pair<SDL_Event, View>> events_;  // since the last delivery
+  std::shared_ptr<int> alive_ = std::make_shared<int>();  // a delivery outliving the window does nothing
 };
 
 // Draws one frame: the world, then the UI of every loaded scene, then the GUI labels.

@@ -30,6 +30,15 @@ std::string PlayRecorder::pathOf(const eng::GameObject& o) {
   return "";
 }
 
+// A key as one word of a runner line: quoted when it holds a space, a quote or a '#'.
+std::string PlayRecorder::keyWord(const std::string& key) {
+  if (!key.empty() && key.find_first_of(" \t\"#\\") == std::string::npos) return key;
+  PrefValue text;
+  text.kind = PrefValue::Kind::Text;
+  text.s = key;
+  return prefText(text, true);
+}
+
 void PlayRecorder::flushFrames() {
   if (frames_ > 0) lines_.push_back("frames " + std::to_string(frames_));
   frames_ = 0;
@@ -150,11 +159,11 @@ void PlayRecorder::finish() {
   emit("# where the play ended");
   if (eng::Scene* s = engine_.activeScene()) emit("expect scene " + s->name());
   auto end = profileOf(engine_.prefs());
-  for (const auto& [key, value] : end) emit("expect pref " + key + " = " + prefText(value, true));
+  for (const auto& [key, value] : end) emit("expect pref " + keyWord(key) + " = " + prefText(value, true));
   for (const auto& [key, value] : start_.prefs) {
     bool kept = false;
     for (const auto& e : end) kept = kept || e.first == key;
-    if (!kept) emit("expect pref " + key + " absent");
+    if (!kept) emit("expect pref " + keyWord(key) + " absent");
   }
   for (const std::string& line : eventExpectations(engine_)) emit(line);
   if (engine_.app().quitRequested()) emit("expect quit");

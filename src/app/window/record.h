@@ -39,6 +39,7 @@ class PlayRecorder {
   void writeOut();
   void dropButton();  // the finger on the button lifted without a click: its line goes
   std::string pathOf(const eng::GameObject& o);
+  static std::string keyWord(const std::string& key);
 
   eng::Engine& engine_;
   std::ofstream out_;

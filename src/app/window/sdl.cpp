@@ -149,13 +149,12 @@ bool WindowLoop::frame() {
   bool open = true;
   while (open && SDL_PollEvent(&e)) open = p.inspector.handle(e, view) || p.input.handle(e, view);
   if (!open) return false;
-  p.input.updateAxes(p.painter.playing(engine));
-  if (p.recorder) p.recorder->beforeStep(engine.pendingInput());
 
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = p.recorder ? kRecordStep : p.frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - p.last) / static_cast<float>(p.freq);
   p.last = p.frameStart = now;
   if (auto gameDelta = p.inspector.frameTime(dt)) {  // its single steps are the runner's frames too
+    p.input.deliver(p.painter.playing(engine));  // handled inside the frame, with its commit
     engine.step(*gameDelta);
     if (p.recorder) p.recorder->stepped();
   }

@@ -12,7 +12,7 @@ void Splash::onCreate() {
   e.setTimeScale(1);
   if (deleteAllWhenStart) PrefsManager::DeleteAllData();
   e.app().sleepTimeout = -1;
-  if (PrefsManager::GetFirstRun() == 0) PrefsManager::ApplyFirstRunValues(startingScore);
+  if (PrefsManager::IsFirstRun()) PrefsManager::ApplyFirstRunValues(startingScore);
   ContinueLoading();
   PrefsManager::SetNext(0);
 }

@@ -90,8 +90,14 @@ void PrefsManager::SetNightMode(int value) { writeInt(NightModePref, value); }
 
 void PrefsManager::DeleteAllData() { store().deleteAll(); }
 
+bool PrefsManager::IsFirstRun() {
+  // A marker of another type (a damaged or hand-edited profile) is still a marker: the first-run
+  // values would replace the player's name and add the starting cash again.
+  return !store().hasKey(FirstRunPref) || store().getInt(FirstRunPref, 1) == 0;
+}
+
 bool PrefsManager::ApplyFirstRunValues(int startingScore) {
-  if (GetFirstRun() != 0) return false;
+  if (!IsFirstRun()) return false;
   SetIsGDPRSet(3);
   SetAmbientSound(3);
   SetAmbientMusic(3);

@@ -104,7 +104,9 @@ class PrefsManager {
 
   static void DeleteAllData();
 
-  // Writes the first-run values only while GetFirstRun() is 0 (so a second call writes nothing),
+  // True while the profile has no "FirstRun" marker, or holds it as the int 0.
+  static bool IsFirstRun();
+  // Writes the first-run values only while IsFirstRun() (so a second call writes nothing),
   // in the profile's fixed order, then SetCash(startingScore), which adds to whatever balance is
   // stored, and "FirstRun" 3 last. True when it wrote them.
   static bool ApplyFirstRunValues(int startingScore);

@@ -1,9 +1,12 @@
 // The analytics stand-in's outbox: one JSON line per event, appended and flushed one at a time.
 #include "sdk/analytics/analytics_service.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -28,13 +31,29 @@ AnalyticsResult AnalyticsService::customEvent(const std::string& name,
   nlohmann::json line = {{"event", name}, {"parameters", parameters}};
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 
+  // Run at once, the answer is the write's; run after a frame, nobody waits for it.
+  auto result = std::make_shared<AnalyticsResult>(AnalyticsResult::Queued);
+  engine().afterCommit([self = eng::Ref<AnalyticsService>(this), result, name, text] {
+    if (self) *result = self->write(name, text);
+  });
+  return *result;
+}
+
+AnalyticsResult AnalyticsService::write(const std::string& name, const std::string& text) {
   const std::filesystem::path outbox = dataDir_ / kOutboxFile;
-  errno = 0;
-  std::ofstream out(outbox, std::ios::app | std::ios::binary);
-  if (out) out << text << std::flush;
-  if (!out) {
-    std::string why = errno != 0 ? std::strerror(errno) : "write failed";
-    log.error("analytics: event '" + name + "' not written to " + outbox.string() + ": " + why);
+  int fd = ::open(outbox.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  int err = errno;
+  if (fd >= 0) ::close(fd);
+  if (!ok) {
+    std::string why = err == ELOOP ? "it is a symbolic link" : err != 0 ? std::strerror(err) : "write failed";
+    engine().log().error("analytics: event '" + name + "' not written to " + outbox.string() + ": " + why);
     return AnalyticsResult::WriteFailed;
   }
   return AnalyticsResult::Sent;

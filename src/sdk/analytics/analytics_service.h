@@ -18,7 +18,8 @@ struct AnalyticsEvent {
 };
 
 // The service's answer to one event. Callers may ignore it: a lost event never stops play.
-enum class AnalyticsResult { Sent, NotInitialised, WriteFailed };
+// Queued: made inside a frame, it goes out once the frame's writes to the profile have committed.
+enum class AnalyticsResult { Sent, Queued, NotInitialised, WriteFailed };
 
 class AnalyticsService : public eng::Component {
  public:
@@ -34,8 +35,10 @@ class AnalyticsService : public eng::Component {
   void setDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // Appends the event to the outbox, flushed before returning. A failure is logged and the event
-  // is dropped from the outbox; it is still kept in memory.
+  // Appends the event to the outbox (a private file, never reached through a link) once what the
+  // profile was written so far has committed: at once outside a frame, else after the frame's
+  // commit, so that the outbox never tells of a win the profile did not keep. A failure is logged
+  // and the event is dropped from the outbox; it is still kept in memory.
   AnalyticsResult customEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
 
   // --- what tests read
@@ -45,6 +48,8 @@ class AnalyticsService : public eng::Component {
   int sent(const std::string& name, const std::string& key, const std::string& value) const;
 
  private:
+  AnalyticsResult write(const std::string& name, const std::string& line);
+
   std::filesystem::path dataDir_;
   std::deque<AnalyticsEvent> recent_;
   bool warnedNoFolder_ = false;

@@ -205,6 +205,21 @@ TEST_F(ProfileTest, LaterStartsWriteNoFirstRunValue) {
   store().setInt("Cash", 40);
   EXPECT_FALSE(PrefsManager::ApplyFirstRunValues(100));
   EXPECT_EQ(store().dump(), (Dump{{"Cash", "int", "40"}, {"FirstRun", "int", "3"}}));
+  // A marker of another type is a marker too: the name stays and no cash is added again.
+  for (bool asText : {true, false}) {
+    store().deleteAll();
+    if (asText) store().setString("FirstRun", "3");
+    else store().setFloat("FirstRun", 3.0f);
+    PrefsManager::SetPlayerName("Aiko");
+    PrefsManager::SetCash(40);
+    EXPECT_FALSE(PrefsManager::IsFirstRun());
+    EXPECT_FALSE(PrefsManager::ApplyFirstRunValues(100));
+    EXPECT_EQ(PrefsManager::GetPlayerName(), "Aiko");
+    EXPECT_EQ(PrefsManager::GetCash(), 40);
+  }
+  store().deleteAll();
+  store().setInt("FirstRun", 0);
+  EXPECT_TRUE(PrefsManager::IsFirstRun()) << "an int 0 is no marker";
 }
 
 TEST_F(ProfileTest, DeleteAllDataMakesTheNextStartAFirstRun) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/engine.h"
+#include "engine/prefs_store.h"
 #include "sdk/analytics/analytics_service.h"
 #include "support/fresh_dir.h"
 
@@ -112,6 +115,45 @@ TEST_F(AnalyticsServiceTest, LookUpMatchesNameKeyAndValueAmongTheLastEvents) {
   EXPECT_EQ(svc.sent("level_start", "level_index", "3"), 0) << "the oldest events are let go";
   EXPECT_EQ(svc.recent().front().parameters.at("i"), "0");
   EXPECT_EQ(linesOf(outbox()).size(), AnalyticsService::kKeptEvents + 3) << "the outbox keeps every event";
+}
+
+TEST_F(AnalyticsServiceTest, AnEventOfAFrameGoesOutOnlyAfterTheFrameCommitted) {
+  engine_.setPrefs(std::make_unique<eng::PrefsStore>(dir_ / "prefs.db", engine_.log()));
+  auto& svc = AnalyticsService::of(engine_);
+  svc.setDataDir(dir_);
+  engine_.runFrames(1);
+  size_t linesAtCommit = 99;
+  // A level's completion: the cash and the event in one frame (a click's handler, here).
+  engine_.deliverInput([&] {
+    engine_.prefs().setInt("Cash", 999);
+    EXPECT_EQ(svc.customEvent("level_complete_H", {{"level_index", "3"}}), AnalyticsResult::Queued);
+    EXPECT_TRUE(linesOf(outbox()).empty()) << "nothing goes out while the frame's writes are held";
+    engine_.afterCommit([&] { linesAtCommit = linesOf(outbox()).size(); });
+  });
+  engine_.runFrames(1);
+  EXPECT_EQ(linesAtCommit, 1u) << "written once the frame committed, before later news";
+  EXPECT_FALSE(engine_.prefs().holdsWrites());
+  EXPECT_EQ(svc.sent("level_complete_H", "level_index", "3"), 1);
+  engine_.setPrefs(nullptr);
+}
+
+TEST_F(AnalyticsServiceTest, TheOutboxIsPrivateAndALinkPlantedThereIsNotFollowed) {
+  auto& svc = AnalyticsService::of(engine_);
+  svc.setDataDir(dir_);
+  ::umask(0);
+  EXPECT_EQ(svc.customEvent("level_start", {}), AnalyticsResult::Sent);
+  ::umask(022);
+  struct stat st{};
+  ASSERT_EQ(::stat(outbox().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  fs::remove(outbox());
+  const fs::path target = dir_ / "elsewhere";
+  std::ofstream(target) << "theirs\n";
+  fs::create_symlink(target, outbox());
+  EXPECT_EQ(svc.customEvent("level_start", {}), AnalyticsResult::WriteFailed);
+  EXPECT_EQ(linesOf(target), std::vector<std::string>{"theirs"});
+  EXPECT_TRUE(engine_.log().contains("is a symbolic link"));
 }
 
 }  // namespace
