@@ -1,4 +1,6 @@
 // The UI toolkit's data model: who may press what, and which changes reach the listeners.
+#include <limits>
+
 #include "engine/support/probe.h"
 #include "engine/ui.h"
 
@@ -76,6 +78,9 @@ TEST_F(Ui, SliderKeepsItsRangeAndWholeNumbers) {
   } cases[] = {
       {7.6f, 8, 1}, {8.2f, 8, 1},  // rounds to the value it already holds: no notice
       {-3, 0, 2},   {25, 10, 3},   {10.4f, 10, 3}, {2.5f, 3, 4},
+      // No knob position stands for a value that is not finite: refused, no notice.
+      {std::numeric_limits<float>::quiet_NaN(), 3, 4}, {std::numeric_limits<float>::infinity(), 3, 4},
+      {-std::numeric_limits<float>::infinity(), 3, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);

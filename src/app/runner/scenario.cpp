@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -140,7 +141,23 @@ void ScenarioRunner::fail(const std::string& where, const std::string& why) {
   if (!engine_.log().echoes()) std::cerr << "FAIL " << msg << '\n';
 }
 
+bool ScenarioRunner::readable(const std::string& path, std::string& why) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) why = "cannot read the scenario file " + path + ": no such file";
+  else if (!std::filesystem::is_regular_file(status)) why = "the scenario file " + path + " is not a regular file";
+  else if (std::filesystem::file_size(path, ec) > static_cast<uintmax_t>(kMaxFileBytes))
+    why = "the scenario file " + path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, which no scenario is";
+  else return true;
+  return false;
+}
+
 bool ScenarioRunner::runFile(const std::string& path) {
+  std::string why;
+  if (!readable(path, why)) {
+    engine_.log().error(why);
+    return false;
+  }
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
@@ -174,9 +191,19 @@ bool ScenarioRunner::carryOut(const Words& w, std::string& why) {
 
 bool ScenarioRunner::playFrames(const Words& w, std::string& why) {
   if (w.size() != 2) { why = usageOf(w[0]); return false; }
-  float v;
-  if (!parseFloat(w[1], v) || v < 0) { why = "not a count: " + w[1]; return false; }
-  int frames = w[0] == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v * 30.0f - 1e-4f));
+  int frames = 0;
+  float seconds = 0;
+  if (w[0] == "frames" && !parseFrames(w[1], frames)) {
+    why = "frames: not a count of frames from 0 to " + std::to_string(kMaxFrames) + ": " + w[1];
+    return false;
+  }
+  if (w[0] == "wait") {
+    if (!parseSeconds(w[1], seconds)) {
+      why = "wait: not a number of seconds from 0 to " + floatText(kMaxSeconds) + ": " + w[1];
+      return false;
+    }
+    frames = static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f));
+  }
   engine_.runFrames(frames);
   return true;
 }

@@ -36,6 +36,10 @@ class ScenarioRunner {
 
   // Plays the file; returns false when it cannot be read. Results are in passed()/failed().
   bool runFile(const std::string& path);
+  // Whether the file can be a scenario: a regular file of at most kMaxFileBytes; false with the
+  // reason, naming the file.
+  static constexpr long long kMaxFileBytes = 16 << 20;
+  static bool readable(const std::string& path, std::string& why);
   void runLine(const std::string& line, const std::string& where);
 
   int passed() const { return passed_; }

@@ -19,7 +19,6 @@ constexpr float kFrame = 1.0f / 30.0f;
 
 int framesFor(float seconds) { return static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f)); }
 
-bool parseSeconds(const std::string& s, float& out) { return parseFloat(s, out) && std::isfinite(out) && out >= 0; }
 
 // Where a finger reaches the button: its rect's centre, else the first point of a grid over the
 // rect where the hit test finds the button itself (a panel may cover part of it).

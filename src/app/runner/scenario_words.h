@@ -27,6 +27,23 @@ inline bool parseInt(const std::string& s, int& out) {
     return false;
   }
 }
+// The longest a command plays: about nine hours of 1/30 s frames.
+inline constexpr int kMaxFrames = 1'000'000;
+inline constexpr float kMaxSeconds = kMaxFrames / 30.0f;
+
+// A count of frames: digits only, 0 to kMaxFrames.
+inline bool parseFrames(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 7 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  long n = std::stol(s);
+  if (n > kMaxFrames) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+// Seconds of game play: a finite number from 0 to kMaxSeconds.
+inline bool parseSeconds(const std::string& s, float& out) {
+  return parseFloat(s, out) && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+}
+
 inline std::string floatText(float f) {
   std::ostringstream ss;
   ss << f;

@@ -64,7 +64,12 @@ bool parsePref(const std::string& arg, Options& o, std::string& why) {
     why = "--pref " + arg + ": " + app::kPrefValueForms;
     return false;
   }
-  o.prefs.emplace_back(arg.substr(0, eq), *v);
+  std::string key = arg.substr(0, eq);
+  if (auto kind = app::knownPrefKind(key); kind && *kind != v->kind) {
+    why = "--pref " + arg + ": " + key + " holds " + app::kindName(*kind) + " in the profile";
+    return false;
+  }
+  o.prefs.emplace_back(key, *v);
   return true;
 }
 
@@ -207,13 +212,18 @@ int main(int argc, char** argv) {
 #endif
   // A script's header names the scene, seed and profile it starts from, as a recorded play writes them;
   // the command line has the last word.
+  int sceneLine = 0;  // the script's line that named the first scene
   if (!opt.script.empty()) {
+    if (!app::ScenarioRunner::readable(opt.script, why)) {
+      std::cerr << why << '\n';
+      return 2;
+    }
     std::ifstream in(opt.script);
     std::vector<std::string> problems;
     app::ScenarioHeader header = app::readScenarioHeader(in, problems);
     for (const auto& p : problems) std::cerr << opt.script << ": " << p << '\n';
     if (!problems.empty()) return 2;
-    if (opt.scene.empty()) opt.scene = header.scene;
+    if (opt.scene.empty() && !header.scene.empty()) opt.scene = header.scene, sceneLine = header.sceneLine;
     if (!opt.seed) opt.seed = header.seed;
     opt.prefs.insert(opt.prefs.begin(), header.prefs.begin(), header.prefs.end());
   }
@@ -251,8 +261,8 @@ int main(int argc, char** argv) {
   app::tellPlayerOfFailedLoads(engine);
   app::tellPlayerOfSaving(engine);
   app::attachDataDir(engine, dataDir);
-  if (!app::loadBuildList(engine)) {
-    if (!log.echoes()) std::cerr << "the build list could not be read; the log says why\n";
+  if (!app::loadBuildList(engine, &why)) {
+    if (!log.echoes()) std::cerr << why << '\n';  // the log has it too
     return 2;
   }
 
@@ -265,7 +275,7 @@ int main(int argc, char** argv) {
   if (!headless) engine.app().setPlatform(std::make_unique<app::DesktopPlatform>(log));
   // A scenario can start the game on a stored profile.
   for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
-  const bool firstRunAhead = game::PrefsManager::GetFirstRun() == 0;
+  const bool firstRunAhead = game::PrefsManager::IsFirstRun();
 
   std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;
   // A recording starts from the profile as it is before the first scene touches it.
@@ -274,10 +284,14 @@ int main(int argc, char** argv) {
   try {
     engine.loadSceneNow(start);
   } catch (const std::exception& e) {
-    return fail(log, e.what(), 2);
+    // Named where it was asked for: the scenario's header line, or the option.
+    std::string asked = sceneLine > 0 ? opt.script + ":" + std::to_string(sceneLine) + ": # scene: " + start + ": "
+                        : !opt.scene.empty() ? "--scene " + start + ": "
+                                             : "";
+    return fail(log, asked + e.what(), 2);
   }
   // The first run's values fill a new profile, but what the command line gave is what the player gets.
-  if (firstRunAhead && game::PrefsManager::GetFirstRun() != 0)
+  if (firstRunAhead && !game::PrefsManager::IsFirstRun())
     for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
 
   if (!opt.script.empty()) {

@@ -113,7 +113,7 @@ ScenarioHeader readScenarioHeader(std::istream& in, std::vector<std::string>& pr
     std::string where = "line " + std::to_string(n) + ": ";
     if (fieldOf(line, "# scene:", rest)) {
       size_t end = rest.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
-      if (end != 0 && !rest.empty()) h.scene = rest.substr(0, end);
+      if (end != 0 && !rest.empty()) h.scene = rest.substr(0, end), h.sceneLine = n;
     } else if (fieldOf(line, "# seed:", rest)) {
       unsigned long long s = 0;
       auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), s);

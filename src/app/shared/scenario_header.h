@@ -17,6 +17,7 @@ struct ScenarioHeader {
   std::string scene;                                      // empty: the build list's first
   std::optional<unsigned> seed;                           // none: the default
   std::vector<std::pair<std::string, PrefValue>> prefs;  // written before the first scene
+  int sceneLine = 0;                                      // the line that named the scene
 };
 
 // The header fields of the file's leading comment block; a field it cannot read goes to `problems`

@@ -9,6 +9,7 @@
 #include "game/menus/info_dialoge.h"
 #include "game/menus/level_select.h"
 #include "game/menus/save_notices.h"
+#include "game/profile/prefs_manager.h"
 #include "game/register.h"
 #include "kits/register.h"
 #include "sdk/ads/ads_commands.h"
@@ -94,7 +95,7 @@ void attachDataDir(eng::Engine& engine, const std::filesystem::path& dir) {
   sdk::AnalyticsService::of(engine).setDataDir(dir);
 }
 
-bool loadBuildList(eng::Engine& engine) {
+bool loadBuildList(eng::Engine& engine, std::string* why) {
   try {
     nlohmann::json j = engine.assets().readJson("scenes/build.json");
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
@@ -110,8 +111,37 @@ bool loadBuildList(eng::Engine& engine) {
     return true;
   } catch (const std::exception& e) {
     engine.log().error(e.what());
+    if (why) *why = e.what();
     return false;
   }
+}
+
+std::optional<PrefValue::Kind> knownPrefKind(const std::string& key) {
+  using P = game::PrefsManager;
+  if (key == P::PlayerNamePref) return PrefValue::Kind::Text;
+  if (key == P::SensitivityPref) return PrefValue::Kind::Float;
+  static const char* const ints[] = {
+      P::FirstRunPref, P::IsGDPRSetPref, P::GDPRValuePref, P::AmbientSoundPref, P::AmbientMusicPref,
+      P::AmbientColorPref, P::QualityPref, P::ResolutionPref, P::IsPlayerNameSetPref, P::CashPref, P::MapPref,
+      P::LevelsOfStory_OnePref, P::LevelsOfStory_TwoPref, P::CurrentLevelOfStoryOnePref, P::CurrentLevelOfStoryTwoPref,
+      P::CurrentlySelectedPlayerPref, P::CurrentlySelectedSkinPref, P::RateGamePref, P::TutorialPref, P::NextPref,
+      P::HeadshotPref, P::EnemyKilledPred, P::NightModePref};
+  for (const char* k : ints)
+    if (key == k) return PrefValue::Kind::Int;
+  std::string_view unlock = P::UnlockPlayerPref;
+  if (key.size() > unlock.size() && key.starts_with(unlock) &&
+      key.find_first_not_of("0123456789", unlock.size()) == std::string::npos)
+    return PrefValue::Kind::Int;
+  return std::nullopt;
+}
+
+const char* kindName(PrefValue::Kind kind) {
+  switch (kind) {
+    case PrefValue::Kind::Int: return "an int";
+    case PrefValue::Kind::Float: return "a float";
+    case PrefValue::Kind::Text: return "a text";
+  }
+  return "";
 }
 
 std::filesystem::path defaultDataDir() {

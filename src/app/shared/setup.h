@@ -2,10 +2,12 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/runner/scenario.h"
+#include "app/shared/pref_value.h"
 #include "engine/data_dir_lock.h"
 #include "engine/engine.h"
 
@@ -18,7 +20,11 @@ void addLayerCommands(ScenarioRunner& runner);
 std::vector<std::string> eventExpectations(eng::Engine& engine);
 // Reads scenes/build.json ({"scenes": [names in build order]}) and checks every entry; false with
 // a log line on a fault.
-bool loadBuildList(eng::Engine& engine);
+bool loadBuildList(eng::Engine& engine, std::string* why = nullptr);
+// The type of value the game keeps under a profile key it knows (none for another key).
+std::optional<PrefValue::Kind> knownPrefKind(const std::string& key);
+// "an int", "a float" or "a text".
+const char* kindName(PrefValue::Kind kind);
 // Where the profile lives when no --data-dir is given: the user's data folder.
 std::filesystem::path defaultDataDir();
 // What the information dialog of the loaded scene, when it has one, says when a scene fails to load.
