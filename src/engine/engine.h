@@ -54,6 +54,7 @@ class Engine {
   PointerState& pointerState() { return pointerState_; }
   Application& app() { return app_; }
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   QualitySettings& quality() { return quality_; }
   Random& random() { return random_; }
   Assets& assets() { return assets_; }

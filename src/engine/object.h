@@ -77,9 +77,14 @@ struct Transform {
 };
 
 // Where a UI element sits, in reference pixels relative to its parent's rect (1280 x 720 canvas).
+// A window of another shape shows more canvas on two sides: the anchor says where in that growth of
+// its parent the element stays (0 = the left or top edge, 1 = the right or bottom, 0.5 = centred, as
+// without an anchor), and a stretched element grows with its parent.
 struct UiRect {
   bool present = false;
   float x = 0, y = 0, w = 0, h = 0;
+  float anchorX = 0.5f, anchorY = 0.5f;
+  bool stretch = false;
 };
 
 class Component : public Trackable {

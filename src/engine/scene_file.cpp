@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -128,6 +130,8 @@ class SceneBuilder {
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (name.empty()) fail(path.empty() ? parentPath + "/?" : path, "every object needs a text 'name'");
     auto obj = std::make_unique<GameObject>(engine_, name);
+    std::optional<std::pair<float, float>> anchor;
+    bool stretch = false;
     for (auto& [key, v] : j.items()) {
       if (key == "name") continue;
       if (key == "id") {
@@ -151,6 +155,16 @@ class SceneBuilder {
         } catch (const std::exception& e) {
           fail(path + " rect", e.what());
         }
+      } else if (key == "anchor") {
+        // Read after the loop: the rect may come later in the object.
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+          fail(path, "'anchor' must be [x, y], each from 0 to 1");
+        float ax = v[0].get<float>(), ay = v[1].get<float>();
+        if (!(ax >= 0 && ax <= 1 && ay >= 0 && ay <= 1)) fail(path, "'anchor' must be [x, y], each from 0 to 1");
+        anchor = {ax, ay};
+      } else if (key == "stretch") {
+        if (!v.is_boolean()) fail(path, "'stretch' must be true or false");
+        stretch = v.get<bool>();
       } else if (key == "components") {
         if (!v.is_array()) fail(path, "'components' must be a list");
         for (auto& c : v) component(*obj, c, path);
@@ -163,6 +177,9 @@ class SceneBuilder {
         fail(path, "unknown key '" + key + "'");
       }
     }
+    if ((anchor || stretch) && !obj->rect.present) fail(path, "'anchor' and 'stretch' need a 'rect'");
+    if (anchor) std::tie(obj->rect.anchorX, obj->rect.anchorY) = *anchor;
+    obj->rect.stretch = stretch;
     return obj;
   }
 

@@ -1,20 +1,25 @@
 // UI layout on the canvas, hit-testing in draw order, and the player's pointer and keys on the UI.
 #include "engine/ui_pointer.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 
 namespace eng {
 
 namespace {
 
-void layoutInto(GameObject& o, float originX, float originY, std::vector<UiBox>& out) {
+// `growW` and `growH`: how much wider and taller than authored the parent's rect was laid out.
+void layoutInto(GameObject& o, float originX, float originY, float growW, float growH, std::vector<UiBox>& out) {
   if (!o.activeSelf() || o.destroyed()) return;
   if (o.rect.present) {
-    originX += o.rect.x;
-    originY += o.rect.y;
-    out.push_back({&o, originX, originY, o.rect.w, o.rect.h});
+    const UiRect& r = o.rect;
+    originX += r.x + (r.stretch ? 0 : r.anchorX * growW);
+    originY += r.y + (r.stretch ? 0 : r.anchorY * growH);
+    if (!r.stretch) growW = growH = 0;
+    out.push_back({&o, originX, originY, r.w + growW, r.h + growH});
   }
-  for (size_t i = 0; i < o.children().size(); ++i) layoutInto(*o.children()[i], originX, originY, out);
+  for (size_t i = 0; i < o.children().size(); ++i) layoutInto(*o.children()[i], originX, originY, growW, growH, out);
 }
 
 bool takesPointer(const GameObject& o) {
@@ -46,10 +51,23 @@ std::string withoutLastChar(const std::string& s) {
 
 }  // namespace
 
+CanvasArea visibleCanvas(int screenWidth, int screenHeight) {
+  CanvasArea a;
+  if (screenWidth <= 0 || screenHeight <= 0) return a;
+  a.scale = std::min(screenWidth / kCanvasWidth, screenHeight / kCanvasHeight);
+  a.w = screenWidth / a.scale;
+  a.h = screenHeight / a.scale;
+  a.x = (kCanvasWidth - a.w) / 2;
+  a.y = (kCanvasHeight - a.h) / 2;
+  return a;
+}
+
 std::vector<UiBox> layoutUi(const Engine& engine) {
   std::vector<UiBox> out;
+  CanvasArea area = visibleCanvas(engine.screen().width, engine.screen().height);
   for (Scene* s : engine.scenes())
-    for (size_t i = 0; i < s->roots().size(); ++i) layoutInto(*s->roots()[i], 0, 0, out);
+    for (size_t i = 0; i < s->roots().size(); ++i)
+      layoutInto(*s->roots()[i], area.x, area.y, area.w - kCanvasWidth, area.h - kCanvasHeight, out);
   return out;
 }
 

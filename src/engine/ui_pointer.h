@@ -11,6 +11,14 @@ namespace eng {
 constexpr float kCanvasWidth = 1280;
 constexpr float kCanvasHeight = 720;
 
+// The part of the canvas plane a screen shows when the canvas is scaled evenly to fit it whole and
+// centred: the canvas itself, and more on the sides (or above and below) of another shape.
+struct CanvasArea {
+  float x = 0, y = 0, w = kCanvasWidth, h = kCanvasHeight;
+  float scale = 1;  // screen pixels per canvas pixel
+};
+CanvasArea visibleCanvas(int screenWidth, int screenHeight);
+
 // One shown UI element: its object and its rect on the canvas.
 struct UiBox {
   GameObject* object = nullptr;
@@ -20,6 +28,7 @@ struct UiBox {
 
 // Every object active in the hierarchy that has a rect, in draw order: loaded scenes in order,
 // parents before children, siblings in order. An object without a rect hands its parent's origin on.
+// Root rects sit in the area the engine's screen shows (anchors and stretching as UiRect says).
 std::vector<UiBox> layoutUi(const Engine& engine);
 
 // The selectable the player reaches at a canvas point: the topmost image or selectable under it

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <SDL_image.h>
+
 #include "app/window/catalogue.h"
 #include "app/window/defs.h"
 
@@ -49,7 +51,17 @@ TEST(WindowCatalogue, TheShippedCatalogueNamesOnlyArtAndSoundsThePackageHas) {
   for (auto& [name, s] : c->sprites)
     if (!s.image.empty()) {
       EXPECT_TRUE(exists(s.image)) << "sprite " << name;
+      // A rect or a frame's borders past the picture's edge would draw from nothing.
+      SDL_Surface* pic = IMG_Load((art / s.image).string().c_str());
+      ASSERT_NE(pic, nullptr) << "sprite " << name << ": " << IMG_GetError();
+      int w = s.w > 0 ? s.w : pic->w, h = s.w > 0 ? s.h : pic->h;
+      EXPECT_LE(s.x + w, pic->w) << "sprite " << name;
+      EXPECT_LE(s.y + h, pic->h) << "sprite " << name;
+      EXPECT_LT(s.sliceLeft + s.sliceRight, w) << "sprite " << name;
+      EXPECT_LT(s.sliceTop + s.sliceBottom, h) << "sprite " << name;
+      SDL_FreeSurface(pic);
     }
+  for (auto& [name, f] : c->fonts) EXPECT_TRUE(std::filesystem::exists(f.file)) << "font " << name << ": " << f.file;
   for (auto* table : {&c->sounds, &c->music})
     for (auto& [clip, file] : *table) EXPECT_TRUE(exists(file)) << "clip " << clip << ": " << file;
 }
@@ -80,6 +92,11 @@ TEST(WindowCatalogue, FaultsNameTheEntry) {
       {"{\"ground\": {\"zoom\": 0}}", "must be above zero"},
       {"{\"sprites\": {\"s\": {\"rect\": [0, 0, 0, 4]}}}", "sprites.s.rect must be [x, y, w, h]"},
       {"{\"models\": ", "cat.json: "},
+      {"{\"sprites\": {\"s\": {\"rect\": [0, 0, 10, 10], \"slice\": [5, 1, 5, 1]}}}", "sprites.s.slice leaves nothing"},
+      {"{\"sprites\": {\"s\": {\"slice\": [1, -1, 1, 1]}}}", "sprites.s.slice must be [left, top, right, bottom]"},
+      {"{\"sprites\": {\"s\": {\"shape\": \"star\"}}}", "sprites.s.shape: unknown shape \"star\""},
+      {"{\"sprites\": {\"s\": {\"shape\": \"disc\", \"image\": \"a.png\"}}}", "sprites.s needs a picture or a shape"},
+      {"{\"fonts\": {\"title\": {\"italic\": true}}}", "fonts.title names no file"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -35,15 +35,21 @@ struct Picture {
 
 // The grass is olive, green above red; the figures' leather, skin, wood and shadows are not.
 bool figure(SDL_Color c) { return c.r > c.g + 15 || std::max({c.r, c.g, c.b}) < 28; }
-bool near(SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) < 24 && std::abs(c.g - g) < 24 && std::abs(c.b - b) < 24; }
+// The art's wooden buttons and round thumbs are dark grey; titles are gold; the thumbs' icons light.
+bool wood(SDL_Color c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 30 && c.r > 35 && c.r < 140; }
+bool gold(SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 130; }
+bool light(SDL_Color c) { return c.r > 160 && c.g > 160 && c.b > 160; }
+bool knob(SDL_Color c) { return std::abs(c.r - c.b) < 20 && c.r > 100; }  // a light grey over the olive grass
+bool red(SDL_Color c) { return c.r > 120 && c.g < 80; }
 
 // Plays tests/app/shots/NAME.txt in the level scene and loads the window's picture of its end.
-void shoot(const std::string& name, Picture& out) {
+void shoot(const std::string& name, Picture& out, int width = 1280, int height = 720) {
   auto dir = test_support::freshDir("window-shot");
   std::string script = std::string(WARRIOR_TEST_DIR) + "/app/shots/" + name + ".txt";
   std::string png = (dir / "shot.png").string(), data = (dir / "data").string(), log = (dir / "game.log").string();
   std::vector<std::string> args = {WARRIOR_BINARY, "--data-dir", data, "--scene", "StoryOne_Levels",
-                                   "--script", script, "--screenshot", png, "--log", log};
+                                   "--script", script, "--screenshot", png, "--log", log,
+                                   "--window", std::to_string(width) + "x" + std::to_string(height)};
   // The offscreen driver's EGL libraries leak at exit, unloaded before the sanitizer can name
   // them; our own code's leaks are checked by the headless runs and the dummy-driver smoke runs.
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -55,8 +61,8 @@ void shoot(const std::string& name, Picture& out) {
   ASSERT_NE(s, nullptr) << IMG_GetError();
   out.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
-  ASSERT_EQ(out.surface->w, 1280);
-  ASSERT_EQ(out.surface->h, 720);
+  ASSERT_EQ(out.surface->w, width);
+  ASSERT_EQ(out.surface->h, height);
 }
 
 const int kCentreX = 640, kCentreY = 360;  // the camera follows the warrior
@@ -64,8 +70,9 @@ const int kCentreX = 640, kCentreY = 360;  // the camera follows the warrior
 TEST(WindowShots, TheObjectiveScreenCoversTheLevelWithItsOkButton) {
   Picture p;
   ASSERT_NO_FATAL_FAILURE(shoot("objective", p));
-  EXPECT_TRUE(near(p.at(560, 510), 217, 140, 26)) << "the OK button";
-  EXPECT_GT(p.count(340, 80, 940, 140, [](SDL_Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 100) << "the title's letters";
+  EXPECT_GT(p.count(580, 515, 700, 565, wood), 3000) << "the OK button";
+  EXPECT_GT(p.count(340, 80, 940, 140, gold), 100) << "the title's letters";
+  EXPECT_LT(p.count(40, 460, 260, 680, light), 50) << "the HUD does not show through the screen";
 }
 
 TEST(WindowShots, OnFootTheWarriorStandsAtTheCentreAndTheEnemyWhereTheWorldPutsIt) {
@@ -76,9 +83,27 @@ TEST(WindowShots, OnFootTheWarriorStandsAtTheCentreAndTheEnemyWhereTheWorldPutsI
   int ex = kCentreX + 144, ey = kCentreY + 72;
   EXPECT_GT(p.count(ex - 30, ey - 70, ex + 30, ey + 10, figure), 80) << "the swordsman";
   EXPECT_LT(p.count(kCentreX - 200, kCentreY + 150, kCentreX - 140, kCentreY + 210, figure), 10) << "bare grass";
-  EXPECT_TRUE(near(p.at(1190, 30), 217, 140, 26)) << "the pause button";
-  EXPECT_GT(p.count(155, 530, 185, 548, [](SDL_Color c) { return c.r > 160 && c.g > 160 && c.b > 160; }), 300)
-      << "the on-screen stick's knob in the lower left";
+  EXPECT_GT(p.count(1195, 35, 1245, 85, wood), 1200) << "the pause button's disc";
+  EXPECT_GT(p.count(135, 555, 165, 585, knob), 600) << "the on-screen stick's knob in the lower left";
+}
+
+// In a window of another shape the HUD keeps to its corners: pause upper right, the stick lower left
+// and the red attack button lower right, at the canvas's scale (the smaller of the two ratios).
+TEST(WindowShots, TheHudKeepsToTheCornersOfWideTallAndSquarerWindows) {
+  for (auto [w, h] : {std::pair{1560, 720}, std::pair{960, 720}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Picture p;
+    ASSERT_NO_FATAL_FAILURE(shoot("on_foot", p, w, h));
+    float s = std::min(w / 1280.0f, h / 720.0f);
+    auto at = [&](float x, float y, float half, auto pred) {
+      return p.count(static_cast<int>(x - half * s), static_cast<int>(y - half * s), static_cast<int>(x + half * s),
+                     static_cast<int>(y + half * s), pred);
+    };
+    int side = static_cast<int>(50 * s) * static_cast<int>(50 * s);
+    EXPECT_GT(at(w - 60 * s, 60 * s, 25, wood), side / 2) << "the pause button in the upper right corner";
+    EXPECT_GT(at(150 * s, h - 150 * s, 15, knob), side / 8) << "the stick's knob in the lower left corner";
+    EXPECT_GT(at(w - 105 * s, h - 125 * s, 70, red), side) << "the attack button's red rim in the lower right corner";
+  }
 }
 
 TEST(WindowShots, MountedTheWarriorRidesAndTheMinimapShowsIconsInItsCorner) {
@@ -94,9 +119,9 @@ TEST(WindowShots, MountedTheWarriorRidesAndTheMinimapShowsIconsInItsCorner) {
 TEST(WindowShots, TheCompletedScreenShowsItsButtons) {
   Picture p;
   ASSERT_NO_FATAL_FAILURE(shoot("completed", p));
-  EXPECT_TRUE(near(p.at(550, 350), 217, 140, 26)) << "the Next button";
-  EXPECT_TRUE(near(p.at(450, 570), 217, 140, 26)) << "the Retry button";
-  EXPECT_GT(p.count(340, 60, 940, 140, [](SDL_Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 100) << "the title's letters";
+  EXPECT_GT(p.count(580, 355, 700, 405, wood), 3000) << "the Next button";
+  EXPECT_GT(p.count(470, 575, 590, 615, wood), 2400) << "the Retry button";
+  EXPECT_GT(p.count(340, 60, 940, 140, gold), 100) << "the title's letters";
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ TEST_F(SceneFiles, EveryKindOfValueIsReadAsWrittenAndBindingsCallWithTheirArgume
   EXPECT_TRUE(go->rect.present);
   EXPECT_EQ(go->rect.x, 540);
   EXPECT_EQ(go->rect.h, 60);
+  EXPECT_EQ(go->rect.anchorX, 1);
+  EXPECT_EQ(go->rect.anchorY, 0.25f);
+  EXPECT_FALSE(go->rect.stretch);
+  EXPECT_TRUE(engine.findPath("Canvas")->rect.stretch);
+  EXPECT_EQ(engine.findPath("Canvas")->rect.anchorX, 0.5f) << "centred unless anchored";
   EXPECT_FALSE(engine.findPath("Rider")->activeSelf());
 
   Probe* p = manager->getComponent<Probe>();
@@ -74,6 +79,7 @@ TEST_F(SceneFiles, AFaultyFileIsRejectedWholeNamingFileObjectPathAndName) {
       {"wrong_float", "Root/Child component 'Probe' field 'speed'", "expected a number, got a bool"},
       {"wrong_list_entry", "Root/Child component 'Probe' field 'numbers'", "entry 1: expected an int, got a float"},
       {"wrong_enabled", "Root/Child component 'Probe'", "'enabled' must be true or false"},
+      {"wrong_anchor", "Root/Child", "'anchor' must be [x, y], each from 0 to 1"},
       {"wrong_transform", "Root/Child transform position", "expected [x, y, z]"},
       {"wrong_arg", "Root/Child component 'Button' field 'onClick'", "Probe.SetCount takes an int, given a text"},
       {"wrong_component_ref", "Root/Child component 'Probe' field 'buddy'", "object 'Root' has no component"},

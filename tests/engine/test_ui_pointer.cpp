@@ -1,6 +1,8 @@
 // UI layout on the canvas, hit-testing in draw order, and the pointer and keys driving the widgets.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/engine.h"
 #include "engine/ui_pointer.h"
 
@@ -34,6 +36,49 @@ TEST(UiLayout, RectsNestInDrawOrderThroughScenesSkippingHiddenObjects) {
   std::vector<std::tuple<std::string, float, float>> expected{
       {"Canvas", 100, 50}, {"Ok", 110, 70}, {"Later", 5, 5}, {"Overlay", 0, 0}};
   EXPECT_EQ(seen, expected);
+}
+
+// A window of another shape shows more of the canvas plane: anchored elements keep to its edges and
+// corners, stretched ones grow with it, and the rest stays centred as on the canvas.
+TEST(UiLayout, AnchorsKeepElementsToTheEdgesOfAnyWindowShape) {
+  eng::Engine e;
+  e.createScene("Level");
+  GameObject* hud = box(e, "Hud", nullptr, 0, 0, 1280, 720);
+  hud->rect.stretch = true;
+  GameObject* stick = box(e, "Stick", hud, 40, 460, 220, 220);
+  stick->rect.anchorX = 0, stick->rect.anchorY = 1;
+  GameObject* attack = box(e, "Attack", hud, 1100, 520, 150, 150);
+  attack->rect.anchorX = 1, attack->rect.anchorY = 1;
+  GameObject* pause = box(e, "Pause", hud, 1180, 20, 80, 80);
+  pause->rect.anchorX = 1, pause->rect.anchorY = 0;
+  box(e, "Label", pause, 0, 0, 80, 80);  // children follow their parent
+  box(e, "Title", hud, 340, 60, 600, 80);  // no anchor: centred
+  box(e, "Dialog", nullptr, 340, 200, 600, 320);  // a root without an anchor: the canvas's place
+
+  struct Shape { int w, h; float left, top, right, bottom; };
+  // The visible area's edges in canvas pixels, for 16:9, 19.5:9, 4:3 and a portrait window.
+  for (Shape s : {Shape{1280, 720, 0, 0, 1280, 720}, Shape{1560, 720, -140, 0, 1420, 720},
+                  Shape{960, 720, 0, -120, 1280, 840}, Shape{720, 1280, 0, -777.78f, 1280, 1497.78f}}) {
+    e.screen() = {s.w, s.h};
+    std::map<std::string, eng::UiBox> at;
+    for (auto& b : eng::layoutUi(e)) at[b.object->name] = b;
+    std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+    EXPECT_NEAR(at["Hud"].x, s.left, 0.1) << shape;
+    EXPECT_NEAR(at["Hud"].x + at["Hud"].w, s.right, 0.1) << shape;
+    EXPECT_NEAR(at["Hud"].y + at["Hud"].h, s.bottom, 0.1) << shape;
+    EXPECT_NEAR(at["Stick"].x - s.left, 40, 0.1) << shape;
+    EXPECT_NEAR(s.bottom - (at["Stick"].y + at["Stick"].h), 40, 0.1) << shape;
+    EXPECT_NEAR(s.right - (at["Attack"].x + at["Attack"].w), 30, 0.1) << shape;
+    EXPECT_NEAR(s.bottom - (at["Attack"].y + at["Attack"].h), 50, 0.1) << shape;
+    EXPECT_NEAR(s.right - (at["Pause"].x + at["Pause"].w), 20, 0.1) << shape;
+    EXPECT_NEAR(at["Pause"].y - s.top, 20, 0.1) << shape;
+    EXPECT_NEAR(at["Label"].x, at["Pause"].x, 0.1) << shape;
+    EXPECT_NEAR(at["Stick"].w, 220, 0.1) << "anchored elements keep their size";
+    EXPECT_NEAR(at["Title"].x, 340, 0.1) << shape;
+    EXPECT_NEAR(at["Title"].y, 60, 0.1) << shape;
+    EXPECT_NEAR(at["Dialog"].x, 340, 0.1) << shape;
+    EXPECT_NEAR(at["Dialog"].y, 200, 0.1) << shape;
+  }
 }
 
 TEST(UiLayout, TopmostImageOrSelectableTakesThePointer) {

@@ -14,6 +14,15 @@ LEVELS, PER_PAGE = 20, 5
 SNIPERS = ["Falcon", "Viper", "Hawk", "Ghost", "Titan"]
 SKINS = [("Desert", (0.76, 0.6, 0.38, 1)), ("Forest", (0.25, 0.45, 0.22, 1)), ("Night", (0.2, 0.22, 0.35, 1))]
 ORANGE, BLUE, GREY, DARK = (0.85, 0.55, 0.1, 1), (0.2, 0.45, 0.8, 1), (0.3, 0.32, 0.38, 1), (0.06, 0.07, 0.1, 1)
+# Tints of the art's wooden button: plain for the main actions, cooler or warmer for the others.
+PLAIN, COOL, MUTED, WARM = (1, 1, 1, 1), (0.7, 0.85, 1, 1), (0.78, 0.78, 0.8, 1), (1, 0.72, 0.65, 1)
+TINTS = {ORANGE: PLAIN, BLUE: COOL, GREY: MUTED}
+INK, GOLD = (0.98, 0.94, 0.84, 1), (1, 0.85, 0.35, 1)
+TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
+        "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
+        "Tip: banners are taken by walking through them.",
+        "Tip: a finished level pays its coins even when you retry it.",
+        "Tip: the great sword hits hard but swings slowly."]
 AGREEMENT = ("We store your progress, name and settings on this device only. Rewarded videos come from "
              "advertising partners, who may use a device identifier to choose and count them. Nothing "
              "else leaves the device.")
@@ -74,20 +83,36 @@ def text(name, rect, value="", size=28, active=True, oid=None, left=False, color
 
 
 def button(name, rect, label, bindings, color=ORANGE, oid=None, active=True, size=26, children=()):
+    """A wooden button of the art (pressed, hover and disabled pictures beside it), its label inside."""
     return obj(name, rect, active=active, oid=oid,
-               comps=[{"type": "Image", "color": list(color)}, {"type": "Button", "onClick": list(bindings)}],
-               children=[text("Label", [0, 0, rect[2], rect[3]], label, size)] + list(children))
+               comps=[{"type": "Image", "sprite": "button", "color": list(TINTS.get(color, color))},
+                      {"type": "Button", "onClick": list(bindings)}],
+               children=[text("Label", [0, 0, rect[2], rect[3]], label, size, color=INK)] + list(children))
 
 
-def panel(name, rect, children, active=False, oid=None, color=DARK, comps=()):
-    return obj(name, rect, children, comps=[{"type": "Image", "color": list(color)}] + list(comps),
-               active=active, oid=oid)
+def panel(name, rect, children, active=False, oid=None, color=DARK, comps=(), sprite="dialog", stretch=False):
+    """An opaque framed dialog, or with a background sprite a whole screen over a picture."""
+    o = obj(name, rect, children, comps=[{"type": "Image", "sprite": sprite, "color": list(color)}] + list(comps),
+            active=active, oid=oid)
+    if stretch:
+        o["stretch"] = True
+    return o
+
+
+def dialog(name, rect, children, active=False, oid=None, comps=()):
+    return panel(name, rect, children, active, oid, color=PLAIN, comps=comps)
+
+
+def screen(name, rect, children, background, active=False, oid=None, comps=()):
+    """A whole screen over a background picture, which fills a window of any shape."""
+    return panel(name, rect, children, active, oid, color=(0.75, 0.75, 0.8, 1), comps=comps, sprite=background,
+                 stretch=True)
 
 
 def toggle(name, rect, label, bindings, oid):
-    return obj(name, rect, oid=oid, comps=[
-        {"type": "Image", "color": list(GREY)}, {"type": "Toggle", "isOn": False, "onValueChanged": bindings}],
-        children=[text("Label", [40, 0, rect[2] - 40, rect[3]], label, 24, left=True)])
+    """A check box at the left, its label beside it (never under it)."""
+    return obj(name, rect, oid=oid, comps=[{"type": "Toggle", "isOn": False, "onValueChanged": bindings}],
+               children=[text("Label", [48, 0, rect[2] - 48, rect[3]], label, 24, left=True, color=INK)])
 
 
 def main_menu():
@@ -100,10 +125,10 @@ def main_menu():
 
     def at(row, x=490, w=300):
         return [x, 150 + row * 76, w, 64]
-    return panel("MainMenu", [0, 0, 1280, 720], active=True, oid=I["MainMenu"], color=(0.08, 0.1, 0.14, 1),
-                 comps=[mm], children=[
-        obj("Title", [340, 60, 600, 80], comps=[
-            {"type": "Text", "text": "WARRIOR", "fontSize": 64, "color": list(ORANGE)},
+    return screen("MainMenu", [0, 0, 1280, 720], active=True, oid=I["MainMenu"], background="background_badlands",
+                  comps=[mm], children=[
+        obj("Title", [340, 56, 600, 90], comps=[
+            {"type": "Text", "text": "WARRIOR", "fontSize": 72, "color": list(GOLD)},
             {"type": "FontFix", "theFont": "title"}]),
         button("PlayButton", at(0), "Play", switch_to("LevelSelection", "MainMenu"), size=32),
         button("SnipersButton", at(1), "Snipers", [
@@ -132,8 +157,10 @@ def main_menu():
 def tutorial(name, kind, pages):
     return obj(name, [0, 0, 1280, 720], comps=[
         {"type": "Tutorial", "tutorials": [], "waitForNextTut": 2.5, "tutorialType": kind}],
-        children=[text(f"Page{i + 1}", rect, "<  " + msg, 24, color=(1, 0.9, 0.3, 1), left=True)
-                  for i, (msg, rect) in enumerate(pages)])
+        children=[obj(f"Page{i + 1}", rect, comps=[
+            {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 0.92]},
+            {"type": "Text", "text": "<  " + msg, "fontSize": 22, "color": [1, 0.9, 0.3, 1]}])
+            for i, (msg, rect) in enumerate(pages)])
 
 
 def link_tutorial(t):
@@ -142,8 +169,8 @@ def link_tutorial(t):
 
 
 def top_bar():
-    return obj("TopBar", [0, 0, 1280, 56], oid=I["TopBar"], comps=[
-        {"type": "Image", "color": [0.03, 0.04, 0.06, 1]},
+    return obj("TopBar", [0, 0, 1280, 56], oid=I["TopBar"], anchor=[0.5, 0], comps=[
+        {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 1]},
         {"type": "TopBarScript", "nameText": I["NameText"], "cashText": I["CashText"]}], children=[
         text("NameLabel", [20, 8, 90, 40], "Name:", 22, left=True),
         text("NameText", [110, 8, 400, 40], "", 24, left=True, oid=I["NameText"]),
@@ -160,7 +187,7 @@ def level_button(i):
         {"type": "Button", "onClick": [call("LevelSelection", "LevelSelect", "LoadLevel", i)]}],
         children=[text("Number", [0, 0, 120, 120], str(i + 1), 40),
                   panel("Lock", [0, 0, 120, 120], [text("Label", [0, 40, 120, 40], "locked", 20)],
-                        color=(0, 0, 0, 0.7))])
+                        color=(0.45, 0.45, 0.45, 0.92))])
 
 
 def level_selection():
@@ -176,7 +203,7 @@ def level_selection():
     stories = [button(f"Story{n}", [70 + (n - 1) * 190, 80, 170, 56], f"Story {n}",
                       [click(), call("LevelSelection", "LevelSelect", "SetMap", n)], color=BLUE, size=24)
                for n in (1, 2, 3)]
-    preview = panel("Preview", [70, 330, 740, 250], active=True, oid=I["Objective"], color=(0.1, 0.12, 0.18, 1),
+    preview = panel("Preview", [70, 330, 740, 250], active=True, oid=I["Objective"], color=PLAIN, sprite="panel",
                     comps=[{"type": "LevelObjective", "missionCounterText": I["MissionText"],
                             "objectiveText": I["ObjectiveText"], "expText": I["ExpText"],
                             "levelCashText": I["RewardText"], "gameData": "data/game_data.json"}], children=[
@@ -186,16 +213,19 @@ def level_selection():
         text("ExpText", [20, 196, 300, 40], "", 24, left=True, oid=I["ExpText"]),
         text("RewardText", [420, 196, 300, 40], "", 24, left=True, oid=I["RewardText"], color=(1, 0.85, 0.2, 1)),
     ])
-    loading = panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0, 0, 0, 1), children=[
-        text("Title", [440, 220, 400, 60], "Loading...", 40),
+    loading = panel("Loading", [0, 56, 1280, 664], oid=I["Loading"], color=(0.6, 0.6, 0.65, 1),
+                    sprite="background_ice", stretch=True, children=[
+        text("Title", [440, 164, 400, 60], "Loading...", 40, color=INK),
         obj("LoadingRadial", [590, 300, 100, 100], oid=I["LoadingRadial"],
             comps=[{"type": "Image", "color": list(ORANGE), "fillMethod": 2, "fillAmount": 0}]),
         text("LoadingText", [540, 420, 200, 50], oid=I["LoadingText"]),
+        obj("Tip", [240, 520, 800, 80], comps=[
+            {"type": "Text", "text": "", "fontSize": 24, "color": list(INK)}, {"type": "Tips", "tips": TIPS}]),
     ])
     back = [show("MainMenu"), quietly_hide("LevelSelection")]
-    return panel("LevelSelection", [0, 56, 1280, 664], oid=I["LevelSelection"], color=(0.08, 0.1, 0.14, 1),
-                 comps=[ls, {"type": "LevelReseter", "levelSel": I["LevelSelection"]}], children=stories + [
-        text("MapText", [660, 80, 200, 56], "Story 1", 30, oid=I["MapText"]),
+    return screen("LevelSelection", [0, 56, 1280, 664], oid=I["LevelSelection"], background="background_fire",
+                  comps=[ls, {"type": "LevelReseter", "levelSel": I["LevelSelection"]}], children=stories + [
+        text("MapText", [660, 80, 200, 56], "Story 1", 30, oid=I["MapText"], color=GOLD),
         button("PreviousButton", [10, 200, 50, 60], "<", [call("LevelSelection", "LevelSelect", "PreviousButton")],
                color=GREY, size=32),
         button("NextButton", [820, 200, 50, 60], ">", [call("LevelSelection", "LevelSelect", "NextButton")],
@@ -210,8 +240,9 @@ def level_selection():
                [call("LevelSelection", "LevelSelect", "GetFreeCoins")], color=BLUE),
         button("BackButton", [900, 590, 320, 56], "Back", back, color=GREY),
         tutorial("LevelSelectionTutorial", 2, [
-            ("Pick a level, then Play", [880, 80, 390, 50]),
-            ("Arrows turn the page", [880, 250, 380, 50])]),
+            # Beside the levels: the Play button shows only once a level is picked.
+            ("Pick a level, then Play", [880, 204, 370, 50]),
+            ("Arrows turn the page", [880, 270, 370, 50])]),
         loading,
     ])
 
@@ -251,9 +282,11 @@ def sniper_screen():
         stats += [text(f"{label}Label", [880, 130 + row * 60, 180, 50], label, 26, left=True),
                   text(f"{label}Value", [1070, 130 + row * 60, 150, 50], "", 28, left=True, oid=I[key],
                        color=(1, 0.85, 0.2, 1))]
-    return panel("SniperScreen", [0, 56, 1280, 664], oid=I["SniperScreen"], color=(0.08, 0.1, 0.14, 1),
-                 comps=[cs], children=[
-        text("Title", [340, 10, 600, 60], "Snipers", 44),
+    return screen("SniperScreen", [0, 56, 1280, 664], oid=I["SniperScreen"], background="background_ice",
+                  comps=[cs], children=[
+        text("Title", [340, 10, 600, 60], "Snipers", 44, color=GOLD),
+        panel("Stage", [200, 90, 560, 360], [], active=True, color=(1, 1, 1, 0.9), sprite="panel"),
+        panel("StatsPanel", [860, 110, 380, 260], [], active=True, color=(1, 1, 1, 0.9), sprite="panel"),
         obj("Preview", [300, 100, 360, 200], children=models),
         obj("SkinButtons", [300, 320, 360, 56], children=skins),
         button("PreviousButton", [220, 170, 60, 70], "<", [call("SniperScreen", "CharacterSelection", "PreviousCharacter")],
@@ -269,7 +302,7 @@ def sniper_screen():
                [call("SniperScreen", "CharacterSelection", "GetFreeCoins")], color=BLUE),
         button("BackButton", [880, 574, 340, 60], "Back",
                [click(), call("SniperScreen", "CharacterSelection", "GoToPreviousScreen")], color=GREY),
-        panel("NeedCash", [340, 200, 600, 260], oid=I["NeedCash"], children=[
+        dialog("NeedCash", [340, 200, 600, 260], oid=I["NeedCash"], children=[
             text("Message", [20, 40, 560, 80], "Not enough coins", 30)]),
     ])
 
@@ -282,23 +315,22 @@ def settings():
 
     def setting(method, arg=None):
         return [call("Settings", "Settings", method, arg)]
-    return panel("Settings", [290, 90, 700, 560], oid=I["Settings"], comps=[s], children=[
-        text("Title", [150, 16, 400, 60], "Settings", 40),
+    return dialog("Settings", [290, 90, 700, 560], oid=I["Settings"], comps=[s], children=[
+        text("Title", [150, 16, 400, 60], "Settings", 40, color=GOLD),
         toggle("SoundToggle", [60, 100, 260, 50], "Sound", setting("Set_AmbientSound"), I["SoundToggle"]),
         toggle("MusicToggle", [380, 100, 260, 50], "Music", setting("Set_AmbientMusic"), I["MusicToggle"]),
         toggle("ColourToggle", [60, 170, 260, 50], "Colour effect", setting("Set_AmplifyColor"), I["ColourToggle"]),
-        text("QualityLabel", [60, 240, 580, 40], "Quality", 26, left=True),
+        text("QualityLabel", [60, 236, 580, 44], "Quality", 26, left=True, color=INK),
         toggle("LowToggle", [60, 290, 180, 50], "Low", setting("SetQualityLevel", 0), I["LowToggle"]),
         toggle("MidToggle", [260, 290, 180, 50], "Medium", setting("SetQualityLevel", 3), I["MidToggle"]),
         toggle("HighToggle", [460, 290, 180, 50], "High", setting("SetQualityLevel", 5), I["HighToggle"]),
-        text("SensitivityLabel", [60, 360, 580, 40], "Aim sensitivity", 26, left=True),
-        obj("Sensitivity", [60, 410, 580, 40], oid=I["Sensitivity"], comps=[
-            {"type": "Image", "color": list(GREY)},
+        text("SensitivityLabel", [60, 350, 580, 44], "Aim sensitivity", 26, left=True, color=INK),
+        obj("Sensitivity", [60, 408, 580, 40], oid=I["Sensitivity"], comps=[
             {"type": "Slider", "minValue": 1, "maxValue": 10, "wholeNumbers": True, "value": 5,
              "onValueChanged": [call("Sensitivity", "SenstivitySettings", "Test")]},
             {"type": "SenstivitySettings", "slider": I["Sensitivity"], "source": I["ButtonAudio"]}]),
         button("CloseButton", [250, 480, 200, 60], "Close", [hide("Settings")]),
-        panel("QualityOverlay", [0, 0, 700, 560], oid=I["QualityOverlay"], color=(0, 0, 0, 0.85), children=[
+        panel("QualityOverlay", [0, 0, 700, 560], oid=I["QualityOverlay"], color=PLAIN, children=[
             text("Label", [100, 250, 500, 60], "Applying quality...", 32)]),
     ])
 
@@ -307,13 +339,16 @@ def name_panel():
     nm = {"type": "NameManager", "namePanel": I["NamePanel"], "nameText": I["Prompt"], "nameInput": I["NameInput"],
           "okButton": I["OkButton"], "placeholderText": I["Placeholder"], "required": I["Required"],
           "buttonAudioSource": I["ButtonAudio"]}
-    return panel("NamePanel", [0, 0, 1280, 720], active=True, oid=I["NamePanel"], color=(0, 0, 0, 0.8), comps=[nm],
-                 children=[panel("Box", [340, 170, 600, 380], active=True, children=[
+    return screen("NamePanel", [0, 0, 1280, 720], active=True, oid=I["NamePanel"], background="background_badlands",
+                  comps=[nm], children=[dialog("Box", [340, 170, 600, 380], active=True, children=[
         obj("Prompt", [20, 30, 560, 60], oid=I["Prompt"],
             comps=[{"type": "Text", "text": "", "fontSize": 32}, {"type": "TypeText", "letterInterval": 0.04}]),
         obj("NameInput", [100, 130, 400, 60], oid=I["NameInput"], active=False, comps=[
             {"type": "InputField", "characterLimit": 16, "placeholder": I["Placeholder"]}], children=[
-            text("Placeholder", [10, 0, 380, 60], "", 26, left=True, oid=I["Placeholder"], color=(0.5, 0.5, 0.55, 1))]),
+            # A hint, not a name: faint and slanted, so that an empty box does not look filled in.
+            obj("Placeholder", [16, 0, 368, 60], oid=I["Placeholder"], comps=[
+                {"type": "Text", "text": "", "fontSize": 24, "alignCenter": False, "color": [0.75, 0.72, 0.65, 0.55],
+                 "font": "hint"}])]),
         text("Required", [60, 200, 480, 40], "A name is required", 24, oid=I["Required"], active=False,
              color=(1, 0.35, 0.3, 1)),
         button("OkButton", [200, 270, 200, 70], "OK", [call("NamePanel", "NameManager", "SetName")], oid=I["OkButton"],
@@ -322,15 +357,15 @@ def name_panel():
 
 
 def rate_dialog():
-    return panel("RateDialog", [0, 0, 1280, 720], oid=I["RateDialog"], color=(0, 0, 0, 0.7), comps=[
+    return panel("RateDialog", [0, 0, 1280, 720], oid=I["RateDialog"], color=(0, 0, 0, 0.7), sprite="", stretch=True, comps=[
         {"type": "RateUs", "likeScreen": I["LikePage"], "rateScreen": I["RatePage"], "storeScheme": "https",
          "storeHost": "apps.example.com"}], children=[
-        panel("LikePage", [340, 200, 600, 300], oid=I["LikePage"], children=[
+        dialog("LikePage", [340, 200, 600, 300], oid=I["LikePage"], children=[
             text("Question", [20, 40, 560, 80], "Do you enjoy the game?", 32),
             button("YesButton", [80, 180, 200, 70], "Yes", [click(), quietly_show("RatePage"), quietly_hide("LikePage")]),
             button("NoButton", [320, 180, 200, 70], "No",
                    [click(), call("RateDialog", "RateUs", "SetRatePref"), quietly_hide("RateDialog")], color=GREY)]),
-        panel("RatePage", [340, 200, 600, 300], oid=I["RatePage"], children=[
+        dialog("RatePage", [340, 200, 600, 300], oid=I["RatePage"], children=[
             text("Question", [20, 40, 560, 80], "Rate us in the store!", 32),
             button("RateButton", [80, 180, 200, 70], "Rate", [click(), call("RateDialog", "RateUs", "RateUsButton")]),
             button("LaterButton", [320, 180, 200, 70], "Later", [hide("RateDialog")], color=GREY)]),
@@ -338,9 +373,9 @@ def rate_dialog():
 
 
 def privacy_panel():
-    return panel("PrivacyPanel", [240, 100, 800, 520], oid=I["PrivacyPanel"], comps=[
+    return dialog("PrivacyPanel", [240, 100, 800, 520], oid=I["PrivacyPanel"], comps=[
         {"type": "PrivacyPolicy", "m_Text_privacyPolicy": I["PrivacyText"], "AgrementText": AGREEMENT}], children=[
-        text("Title", [200, 16, 400, 60], "Privacy", 40),
+        text("Title", [200, 16, 400, 60], "Privacy", 40, color=GOLD),
         text("PrivacyText", [40, 90, 720, 300], "", 24, left=True, oid=I["PrivacyText"]),
         button("CloseButton", [300, 430, 200, 64], "Close", [hide("PrivacyPanel")]),
     ])
@@ -371,7 +406,7 @@ def scene():
         obj("Switch", oid=I["Switch"], comps=[{"type": "OnOffManager", "buttonAudioSource": I["ButtonAudio"]}]),
         obj("QuietSwitch", oid=I["QuietSwitch"], comps=[{"type": "OnOffManager"}]),
         obj("PreviewPoint", oid=I["PreviewPoint"], transform={"position": [0, 1, -3], "rotation": [0, 0, 0]}),
-        obj("Canvas", [0, 0, 1280, 720], [
+        obj("Canvas", [0, 0, 1280, 720], stretch=True, children=[
             mm, ls, sniper_screen(), top_bar(), settings(), rate_dialog(), privacy_panel(), name_panel(),
             info_dialoge(),
         ]),

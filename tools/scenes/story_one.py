@@ -11,19 +11,34 @@ from scene_tools import GSM, PLAYER_LINK, ROSTER, call, gsm, ids, obj, remap, te
 from story_one_levels import ACTION_CAMERA, LEVELS, ON_OK, level
 
 
-def text(name, rect, value="", size=28, active=True, oid=None):
-    return obj(name, rect, comps=[{"type": "Text", "text": value, "fontSize": size}], active=active, oid=oid)
+INK, GOLD = (0.98, 0.94, 0.84, 1), (1, 0.85, 0.35, 1)
 
 
-def button(name, rect, label, *bindings, color=(0.85, 0.55, 0.1, 1), oid=None, active=True):
+def text(name, rect, value="", size=28, active=True, oid=None, color=INK, left=False):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": list(color)}
+    if left:
+        t["alignCenter"] = False
+    return obj(name, rect, comps=[t], active=active, oid=oid)
+
+
+def button(name, rect, label, *bindings, color=(1, 1, 1, 1), oid=None, active=True):
+    """A wooden button of the art, its label inside."""
     clicks = [call(ids_of["ButtonAudio"], "AudioSource", "Play")] + list(bindings)
     return obj(name, rect, active=active, oid=oid,
-               comps=[{"type": "Image", "color": list(color)}, {"type": "Button", "onClick": clicks}],
+               comps=[{"type": "Image", "sprite": "button", "color": list(color)}, {"type": "Button", "onClick": clicks}],
                children=[text("Label", [0, 0, rect[2], rect[3]], label, 26)])
 
 
-def panel(name, rect, children, active=False, oid=None, color=(0.05, 0.05, 0.08, 0.9)):
-    return obj(name, rect, children, comps=[{"type": "Image", "color": list(color)}], active=active, oid=oid)
+def panel(name, rect, children, active=False, oid=None, color=(1, 1, 1, 1), sprite="dialog"):
+    """An opaque framed dialog; a whole screen is one stretched over the window, dimmed."""
+    o = obj(name, rect, children, comps=[{"type": "Image", "sprite": sprite, "color": list(color)}], active=active, oid=oid)
+    if rect[2:] == [1280, 720]:
+        o["stretch"] = True
+    return o
+
+
+# Whole screens over the frozen level: dark and nearly opaque, so that nothing of the HUD shows through.
+SHADE = (0.03, 0.03, 0.05, 0.94)
 
 
 ids_of = {n: ids.take() for n in [
@@ -34,14 +49,18 @@ ids_of = {n: ids.take() for n in [
     "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet",
     "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial"]}
 I = ids_of
+TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
+        "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
+        "Tip: banners are taken by walking through them.",
+        "Tip: the great sword hits hard but swings slowly."]
 
 
 def fail_screen():
     # The skip offer's five-second countdown runs beside its button while the screen shows; taking
     # the offer stops it.
     stop = call(I["LevelFailScreen"], "LeveFailWaitRadial", "Stop")
-    screen = panel("LevelFailScreen", [0, 0, 1280, 720], oid=I["LevelFailScreen"], children=[
-        text("Title", [340, 60, 600, 80], "Level Failed", 52),
+    screen = panel("LevelFailScreen", [0, 0, 1280, 720], oid=I["LevelFailScreen"], color=SHADE, sprite="", children=[
+        text("Title", [340, 60, 600, 80], "Level Failed", 52, color=(1, 0.45, 0.35, 1)),
         text("TimesUpText", [340, 160, 600, 60], "", active=False, oid=I["TimesUpText"]),
         button("RetryButton", [440, 300, 180, 70], "Retry", gsm("RetryButton")),
         button("LevelsButton", [660, 300, 180, 70], "Levels", gsm("LevelsButton")),
@@ -55,41 +74,46 @@ def fail_screen():
 
 
 def toggle(name, rect, label, method, oid):
-    return obj(name, rect, oid=oid, comps=[
-        {"type": "Image", "color": [0.2, 0.2, 0.25, 1]},
-        {"type": "Toggle", "isOn": True, "onValueChanged": [gsm(method)]}],
-        children=[text("Label", [0, 0, rect[2], rect[3]], label, 24)])
+    """A check box at the left, its label beside it."""
+    return obj(name, rect, oid=oid, comps=[{"type": "Toggle", "isOn": True, "onValueChanged": [gsm(method)]}],
+               children=[text("Label", [48, 0, rect[2] - 48, rect[3]], label, 24, left=True)])
 
 
 def screens():
     skip_level = button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]}))
-    return obj("Canvas", [0, 0, 1280, 720], [
-        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], children=[
-            button("PauseButton", [1180, 20, 80, 80], "II", gsm("PauseGame"), oid=I["PauseButton"]),
-            panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
-                  active=True, oid=I["TimeBar"]),
-            panel("GameplayInfo", [340, 110, 600, 70], [text("GameplayInfoText", [0, 0, 600, 70], oid=I["GameplayInfoText"])],
-                  oid=I["GameplayInfo"]),
-            obj("MiniMap", [20, 20, 220, 220], oid=I["MiniMap"], active=False,
+    pause = obj("PauseButton", [1180, 20, 80, 80], oid=I["PauseButton"], anchor=[1, 0], comps=[
+        {"type": "Image", "sprite": "thumb", "color": [0.32, 0.3, 0.28, 0.9]},
+        {"type": "Button", "onClick": [call(ids_of["ButtonAudio"], "AudioSource", "Play"), gsm("PauseGame")]}],
+        children=[text("Label", [0, 0, 80, 80], "II", 30)])
+    return obj("Canvas", [0, 0, 1280, 720], stretch=True, children=[
+        obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], stretch=True, children=[
+            pause,
+            dict(panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
+                       active=True, oid=I["TimeBar"], sprite="panel"), anchor=[0.5, 0]),
+            dict(panel("GameplayInfo", [340, 110, 600, 70],
+                       [text("GameplayInfoText", [0, 0, 600, 70], oid=I["GameplayInfoText"])],
+                       oid=I["GameplayInfo"], sprite="panel"), anchor=[0.5, 0]),
+            obj("MiniMap", [20, 20, 220, 220], oid=I["MiniMap"], active=False, anchor=[0, 0],
                 comps=[{"type": "Image", "color": [0.1, 0.2, 0.1, 0.8]}, {"type": "MinimapMap", "radius": 40}]),
             weapon_hud(),
         ]),
-        panel("ObjectiveScreen", [0, 0, 1280, 720], active=True, oid=I["ObjectiveScreen"], children=[
-            text("Title", [340, 80, 600, 60], "Mission", 44),
+        panel("ObjectiveScreen", [0, 0, 1280, 720], active=True, oid=I["ObjectiveScreen"], color=SHADE, sprite="", children=[
+            panel("Scroll", [160, 60, 960, 420], [], active=True),
+            text("Title", [340, 80, 600, 60], "Mission", 44, color=GOLD),
             text("ObjectiveText", [190, 170, 900, 160], oid=I["ObjectiveText"]),
             text("HintText", [190, 340, 900, 120], size=24, oid=I["HintText"]),
             button("OkButton", [540, 500, 200, 80], "OK", gsm("OkButton"), *ON_OK),
             button("SkipButton", [1060, 40, 180, 60], "Skip", gsm("SkipCutScene"), oid=I["SkipButton"]),
             skip_level,
         ]),
-        panel("PauseScreen", [0, 0, 1280, 720], oid=I["PauseScreen"], children=[
-            text("Title", [440, 60, 400, 70], "Paused", 48),
+        panel("PauseScreen", [0, 0, 1280, 720], oid=I["PauseScreen"], color=SHADE, sprite="", children=[
+            panel("Board", [400, 40, 480, 620], [], active=True),
+            text("Title", [440, 60, 400, 70], "Paused", 48, color=GOLD),
             button("ResumeButton", [540, 170, 200, 70], "Resume", gsm("ResumeGame")),
             toggle("SoundToggle", [440, 270, 180, 60], "Sound", "Set_AmbientSound", I["SoundToggle"]),
             toggle("MusicToggle", [660, 270, 180, 60], "Music", "Set_AmbientMusic", I["MusicToggle"]),
-            text("SensitivityLabel", [440, 470, 400, 40], "Aim sensitivity", 24),
-            obj("Sensitivity", [440, 515, 400, 36], oid=I["Sensitivity"], comps=[
-                {"type": "Image", "color": [0.2, 0.2, 0.25, 1]},
+            text("SensitivityLabel", [440, 464, 400, 44], "Aim sensitivity", 24),
+            obj("Sensitivity", [460, 514, 360, 40], oid=I["Sensitivity"], comps=[
                 {"type": "Slider", "minValue": 1, "maxValue": 10, "wholeNumbers": True, "value": 5,
                  "onValueChanged": [call(I["Sensitivity"], "SenstivitySettings", "Test")]},
                 {"type": "SenstivitySettings", "slider": I["Sensitivity"], "source": I["ButtonAudio"]}]),
@@ -97,9 +121,9 @@ def screens():
             button("MainMenuButton", [660, 380, 180, 70], "Menu", gsm("MainMenuButton")),
             button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]})),
         ]),
-        panel("LevelCompletedScreen", [0, 0, 1280, 720], oid=I["LevelCompletedScreen"], children=[
-            text("Title", [340, 60, 600, 80], "Level Completed", 52),
-            text("CashEarnedText", [340, 170, 600, 60], oid=I["CashEarnedText"]),
+        panel("LevelCompletedScreen", [0, 0, 1280, 720], oid=I["LevelCompletedScreen"], color=SHADE, sprite="", children=[
+            text("Title", [340, 60, 600, 80], "Level Completed", 52, color=GOLD),
+            text("CashEarnedText", [340, 160, 600, 60], oid=I["CashEarnedText"], color=GOLD),
             text("LevelCompleteText", [240, 250, 800, 60], "The story is complete. Well fought, warrior!",
                  active=False, oid=I["LevelCompleteText"]),
             button("NextButton", [540, 340, 200, 80], "Next", gsm("NextButton"), oid=I["NextButton"]),
@@ -110,21 +134,23 @@ def screens():
         ]),
         fail_screen(),
         rate_screen(),
-        panel("SkipLevelPanel", [340, 200, 600, 320], oid=I["SkipLevelPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
+        panel("SkipLevelPanel", [340, 200, 600, 320], oid=I["SkipLevelPanel"], children=[
             text("Question", [0, 40, 600, 80], "Watch a video to skip this level?", 30),
             button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("SkipLevelWatchVideo")),
             button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["SkipLevelPanel"]})),
         ]),
-        panel("DoubledRewardPanel", [340, 200, 600, 320], oid=I["DoubledRewardPanel"], color=(0.1, 0.1, 0.2, 0.95), children=[
+        panel("DoubledRewardPanel", [340, 240, 600, 300], oid=I["DoubledRewardPanel"], children=[
             text("Question", [0, 40, 600, 80], "Watch a video to double your cash?", 30),
             button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("DoubleRewardVideo")),
             button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["DoubledRewardPanel"]})),
         ]),
         info_dialoge(),
-        panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0, 0, 0, 1), children=[
+        panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0.6, 0.6, 0.65, 1), sprite="background_ice", children=[
+            text("Title", [440, 220, 400, 60], "Loading...", 40),
             obj("LoadingRadial", [590, 300, 100, 100], oid=I["LoadingRadial"],
                 comps=[{"type": "Image", "color": [0.85, 0.55, 0.1, 1], "fillMethod": 2, "fillAmount": 0}]),
             text("LoadingText", [540, 420, 200, 50], oid=I["LoadingText"]),
+            obj("Tip", [240, 520, 800, 80], comps=[{"type": "Text", "text": "", "fontSize": 24}, {"type": "Tips", "tips": TIPS}]),
         ]),
     ])
 
@@ -133,8 +159,9 @@ def rate_screen():
     """The rate prompt of a completed level: a first page, then the page with the store button."""
     rate = {"type": "RateUs", "likeScreen": I["RateLikePage"], "rateScreen": I["RateRatePage"],
             "storeScheme": "https", "storeHost": "apps.example.com"}
-    return obj("RateScreen", [340, 200, 600, 320], oid=I["RateScreen"], active=False, comps=[
-        {"type": "Image", "color": [0.1, 0.1, 0.2, 0.95]}, rate], children=[
+    # Below the completed screen's "Cash earned" line, which it must not cut.
+    return obj("RateScreen", [340, 240, 600, 320], oid=I["RateScreen"], active=False, comps=[
+        {"type": "Image", "sprite": "dialog", "color": [1, 1, 1, 1]}, rate], children=[
         obj("LikePage", [0, 0, 600, 320], oid=I["RateLikePage"], children=[
             text("Question", [0, 40, 600, 80], "Enjoying the fight?", 32),
             button("YesButton", [90, 200, 200, 70], "Yes", gsm("SetTrue", {"object": I["RateRatePage"]}),

@@ -30,6 +30,7 @@ struct Options {
   std::string dataDir, content, scene, script, logFile, screenshot, record;
   std::optional<unsigned> seed;  // none: the script's header, else 1
   int frames = -1;
+  int width = 1280, height = 720;  // of the window
   std::vector<std::pair<std::string, app::PrefValue>> prefs;  // written before the first scene
   bool help = false;
 };
@@ -73,6 +74,20 @@ bool parsePref(const std::string& arg, Options& o, std::string& why) {
   return true;
 }
 
+// WxH of --window: each from 64 to 8192 pixels.
+bool parseSize(const std::string& v, Options& o, std::string& why) {
+  auto x = v.find('x');
+  long long w = 0, h = 0;
+  if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) || w < 64 || h < 64 ||
+      w > 8192 || h > 8192) {
+    why = "--window " + v + ": expected WIDTHxHEIGHT, each from 64 to 8192";
+    return false;
+  }
+  o.width = static_cast<int>(w);
+  o.height = static_cast<int>(h);
+  return true;
+}
+
 const std::vector<Option>& optionTable() {
   auto text = [](std::string Options::*field) {
     return [field](Options& o, const std::string& v, std::string&) { o.*field = v; return true; };
@@ -102,6 +117,8 @@ const std::vector<Option>& optionTable() {
        count("--frames", 0x7fffffffLL, [](Options& o, long long n) { o.frames = static_cast<int>(n); })},
       {"--log", "FILE", "write the log to FILE instead of the terminal", text(&Options::logFile)},
       {"--screenshot", "FILE", "save a picture of the window when the run ends", text(&Options::screenshot)},
+      {"--window", "WxH", "the window's size in pixels at the start (default 1280x720)",
+       [](Options& o, const std::string& v, std::string& why) { return parseSize(v, o, why); }},
       {"--pref", "KEY=VALUE", "write to the profile before the first scene (VALUE: an int, a float with a point, or \"text\")",
        [](Options& o, const std::string& v, std::string& why) { return parsePref(v, o, why); }},
   };
@@ -280,6 +297,8 @@ int main(int argc, char** argv) {
   std::string start = opt.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : opt.scene;
   // A recording starts from the profile as it is before the first scene touches it.
   app::WindowRun run{opt.frames, opt.screenshot, opt.record, {start, cfg.seed, app::profileOf(engine.prefs())}};
+  run.width = opt.width;
+  run.height = opt.height;
   if (!opt.record.empty() && headless) log.warning("no window to record: " + opt.record + " is not written");
   try {
     engine.loadSceneNow(start);
@@ -304,8 +323,11 @@ int main(int argc, char** argv) {
       std::cerr << engine.failedSceneLoads() << " scene load(s) failed; the log says which file and why\n";
     std::cout << runner.passed() << " passed, " << failed << " failed\n";
     // The picture of where the scenario left the game, drawn once without playing on.
+    app::WindowRun picture{0, opt.screenshot};
+    picture.width = opt.width;
+    picture.height = opt.height;
     bool pictured = opt.screenshot.empty() ||
-                    (displayMissing.empty() && app::windowAvailable() && app::runWindow(engine, {0, opt.screenshot}) == 0);
+                    (displayMissing.empty() && app::windowAvailable() && app::runWindow(engine, picture) == 0);
     if (!pictured) std::cerr << "the screenshot " << opt.screenshot << " could not be made; see the log\n";
     return failed == 0 && pictured ? 0 : 1;
   }

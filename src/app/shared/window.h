@@ -19,6 +19,7 @@ struct WindowRun {
   ScenarioHeader start;    // the scene, seed and profile the run started from, for the recording
   std::function<void(int frame)> beforeFrame;  // called before each frame's events (tests push theirs)
   bool realTime = true;    // hold the loop to the frame rate; tests play flat out
+  int width = 1280, height = 720;  // the window's size at the start
 };
 
 bool windowAvailable();

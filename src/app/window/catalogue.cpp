@@ -133,8 +133,25 @@ SpriteArt readSprite(const std::string& name, const json& m) {
       auto n = intList(v, where);
       if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) throw Fault(where + " must be [x, y, w, h] with a size above zero");
       art.x = n[0], art.y = n[1], art.w = n[2], art.h = n[3];
+    } else if (key == "slice") {
+      auto n = intList(v, where);
+      if (n.size() != 4 || *std::min_element(n.begin(), n.end()) < 0)
+        throw Fault(where + " must be [left, top, right, bottom], none below zero");
+      art.sliceLeft = n[0], art.sliceTop = n[1], art.sliceRight = n[2], art.sliceBottom = n[3];
+    } else if (key == "sliceScale") {
+      art.sliceScale = number(v, where);
+      if (!(art.sliceScale > 0 && art.sliceScale <= 16)) throw Fault(where + " must be above 0 and at most 16");
+    } else if (key == "cover") {
+      if (!v.is_boolean()) throw Fault(where + " must be true or false");
+      art.cover = v.get<bool>();
+    } else if (key == "shape") {
+      art.shape = text(v, where);
+      if (art.shape != "disc") throw Fault(where + ": unknown shape \"" + art.shape + "\"");
     } else throw Fault(where + ": unknown entry");
   }
+  if (art.sliced() && art.w > 0 && (art.sliceLeft + art.sliceRight >= art.w || art.sliceTop + art.sliceBottom >= art.h))
+    throw Fault(at + ".slice leaves nothing of the picture between its borders");
+  if (!art.shape.empty() && !art.image.empty()) throw Fault(at + " needs a picture or a shape, not both");
   return art;
 }
 
@@ -189,6 +206,21 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
     c.byTag = textMap(doc, "byTag");
     c.sounds = textMap(doc, "sounds");
     c.music = textMap(doc, "music");
+    if (auto* m = member(doc, "fonts")) {
+      if (!m->is_object()) throw Fault("fonts must be an object");
+      for (auto& [name, v] : m->items()) {
+        std::string at = "fonts." + name;
+        if (!v.is_object()) throw Fault(at + " must be an object");
+        FontArt f;
+        for (auto& [key, e] : v.items()) {
+          if (key == "file") f.file = text(e, at + ".file");
+          else if (key == "italic" && e.is_boolean()) f.italic = e.get<bool>();
+          else throw Fault(at + "." + key + ": unknown entry, or not true or false");
+        }
+        if (f.file.empty()) throw Fault(at + " names no file");
+        c.fonts[name] = f;
+      }
+    }
     if (auto* m = member(doc, "sprites")) {
       if (!m->is_object()) throw Fault("sprites must be an object");
       for (auto& [name, v] : m->items()) c.sprites[name] = readSprite(name, v);

@@ -42,10 +42,25 @@ struct Theme {
 };
 
 // A UI sprite or minimap icon: a rectangle of a package picture, or a round mark of a colour.
+// A framed picture (buttons, dialogs) is cut in nine by `slice` (its border widths in the picture's
+// pixels, drawn `sliceScale` times as large on the canvas), so that its corners keep their shape
+// however the rect is scaled. A sprite named NAME.pressed, NAME.hover or NAME.disabled beside NAME
+// is how a selectable with that image looks in that state.
 struct SpriteArt {
   std::string image;
   int x = 0, y = 0, w = 0, h = 0;  // w == 0: the whole picture
   eng::Color colour;
+  int sliceLeft = 0, sliceTop = 0, sliceRight = 0, sliceBottom = 0;
+  float sliceScale = 1;
+  bool cover = false;  // fills its rect keeping the picture's shape, cut at the sides (backgrounds)
+  std::string shape;   // without a picture: "disc", a round thumb button of the colour
+  bool sliced() const { return sliceLeft + sliceTop + sliceRight + sliceBottom > 0; }
+};
+
+// A font of the system's font packages, drawn slanted where asked.
+struct FontArt {
+  std::string file;
+  bool italic = false;
 };
 
 struct Catalogue {
@@ -70,6 +85,7 @@ struct Catalogue {
   // point it stands on (a rider in the saddle, his legs behind the horse).
   std::string seatState = "ride";
   float seatDrop = 0.6f;
+  std::map<std::string, FontArt> fonts;       // a text's font name -> how it is drawn
 
   const ModelArt* model(const std::string& name) const;
   const SpriteArt* sprite(const std::string& name) const;

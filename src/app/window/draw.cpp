@@ -32,6 +32,7 @@ Painter::Painter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalog
 }
 
 Painter::~Painter() {
+  if (disc_) SDL_DestroyTexture(disc_);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   for (auto& [size, f] : fonts_)
     if (f) TTF_CloseFont(f);
@@ -69,24 +70,39 @@ void Painter::drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, 
   const eng::GameObject& o = *box.object;
   auto shown = [](const eng::Component* c) { return c && c->isActiveAndEnabled(); };
   auto* img = o.getComponent<eng::Image>();
+  auto* sel = o.getComponent<eng::Selectable>();
+  if (!shown(sel)) sel = nullptr;
+  UiState state = !sel ? UiState::Normal
+                  : !sel->interactable ? UiState::Disabled
+                  : pointer.held() == sel ? UiState::Pressed
+                  : pointer.hovered() == sel ? UiState::Hover : UiState::Normal;
   bool hasImage = shown(img);
-  if (hasImage) drawImage(*img, r);
-  if (auto* s = o.getComponent<eng::Selectable>(); shown(s)) drawSelectable(*s, r, hasImage, pointer);
+  if (hasImage) drawImage(*img, r, state);
+  // Art with a picture per state shows the state itself; plain colours get the overlays.
+  const SpriteArt* art = hasImage ? artFor(img->sprite, UiState::Normal) : nullptr;
+  bool stateArt = art && (art->shape == "disc" || artFor(img->sprite, state) != art);
+  if (sel) drawSelectable(*sel, r, hasImage, stateArt, pointer);
   for (auto& c : o.components()) {
     auto* t = dynamic_cast<const eng::Text*>(c.get());
     if (!shown(t) || hidden.count(t) || t->text.empty()) continue;
-    drawText(t->text, t->fontSize * view_.scale, t->color, r, t->alignCenter ? Align::Center : Align::Left);
+    drawText(t->text, t->fontSize * view_.scale, t->color, r, t->alignCenter ? Align::Center : Align::Left, false, true, t->font);
   }
 }
 
-void Painter::drawImage(const eng::Image& img, const SDL_FRect& r) {
+void Painter::drawImage(const eng::Image& img, const SDL_FRect& r, UiState state) {
   float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
-  if (!img.sprite.empty() && img.fillMethod != eng::FillMethod::Radial &&
-      drawSprite(img.sprite, r, img.color, img.fillMethod == eng::FillMethod::Horizontal ? amount : 1))
+  const SpriteArt* art = artFor(img.sprite, state);
+  eng::Color tint = img.color;
+  if (art && art->shape == "disc") {  // a thumb button shows its state in its colour
+    float k = state == UiState::Pressed ? 0.6f : state == UiState::Hover ? 1.15f : 1;
+    tint = {tint.r * k, tint.g * k, tint.b * k, tint.a * (state == UiState::Disabled ? 0.45f : 1)};
+  }
+  if (art && img.fillMethod != eng::FillMethod::Radial &&
+      drawArt(*art, r, tint, img.fillMethod == eng::FillMethod::Horizontal ? amount : 1))
     return;
   // A sprite that the catalogue gives only a colour tints the image's own colour (a highlight).
   eng::Color c = img.color;
-  if (const SpriteArt* art = img.sprite.empty() ? nullptr : catalogue_.sprite(img.sprite); art && art->image.empty())
+  if (art && art->image.empty())
     c = {c.r * art->colour.r, c.g * art->colour.g, c.b * art->colour.b, c.a * art->colour.a};
   switch (img.fillMethod) {
     case eng::FillMethod::Simple: fill(r, c); break;
@@ -95,48 +111,66 @@ void Painter::drawImage(const eng::Image& img, const SDL_FRect& r) {
   }
 }
 
-void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer) {
+// A check box at the left of its rect (its label sits to the right of it).
+void Painter::drawToggle(const eng::Toggle& t, const SDL_FRect& r) {
+  float side = std::min(r.h, 32 * view_.scale);
+  SDL_FRect box{r.x + 4 * view_.scale, r.y + (r.h - side) / 2, side, side};
+  if (const SpriteArt* art = catalogue_.sprite(t.isOn ? "toggle_on" : "toggle_off"); art && drawArt(*art, box, {1, 1, 1, 1}))
+    return;
+  fill(box, kControlDark);
+  outline(box, kControl);
+  if (t.isOn) fill({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, kAccent);
+}
+
+void Painter::drawSlider(const eng::Slider& sl, const SDL_FRect& r) {
+  float range = sl.maxValue - sl.minValue;
+  float t = range > 0 ? std::clamp((sl.value - sl.minValue) / range, 0.0f, 1.0f) : 0;
+  const SpriteArt* trackArt = catalogue_.sprite("slider_track");
+  const SpriteArt* knobArt = catalogue_.sprite("slider_knob");
+  float knobH = r.h, knobW = knobArt && knobArt->h > 0 ? knobH * knobArt->w / knobArt->h : knobH * 0.6f;
+  // The knob's centre runs from end to end of the track, which it never leaves.
+  float x0 = r.x + knobW / 2, x1 = r.x + r.w - knobW / 2, kx = x0 + (x1 - x0) * t;
+  SDL_FRect track{r.x, r.y + r.h * 0.35f, r.w, r.h * 0.3f};
+  if (!trackArt || !drawArt(*trackArt, track, {1, 1, 1, 1})) fill(track, kControlDark);
+  fill({track.x + track.h / 2, track.y + track.h * 0.3f, kx - track.x - track.h / 2, track.h * 0.4f}, kAccent);
+  SDL_FRect knob{kx - knobW / 2, r.y, knobW, knobH};
+  if (!knobArt || !drawArt(*knobArt, knob, {1, 1, 1, 1})) {
+    fillCircle(kx, r.y + r.h / 2, knobH / 4 + 1, kControlDark);
+    fillCircle(kx, r.y + r.h / 2, knobH / 4, kControl);
+  }
+}
+
+void Painter::drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, bool stateArt,
+                             const eng::UiPointer& pointer) {
   float pad = 4 * view_.scale;
   if (auto* t = dynamic_cast<const eng::Toggle*>(&s)) {
-    // A switch: its knob slides right and the track lights up when on.
-    float side = std::min(r.h, 28 * view_.scale), radius = side / 2;
-    float x0 = r.x + pad + radius, cy = r.y + r.h / 2, x1 = x0 + side;
-    const eng::Color& track = t->isOn ? kAccent : kControlDark;
-    fillCircle(x0, cy, radius, track);
-    fillCircle(x1, cy, radius, track);
-    fill({x0, cy - radius, side, side}, track);
-    fillCircle(t->isOn ? x1 : x0, cy, radius * 0.8f, kControl);
+    drawToggle(*t, r);
   } else if (auto* sl = dynamic_cast<const eng::Slider*>(&s)) {
-    float range = sl->maxValue - sl->minValue;
-    float t = range > 0 ? std::clamp((sl->value - sl->minValue) / range, 0.0f, 1.0f) : 0;
-    SDL_FRect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
-    fill(track, kControlDark);
-    fill({track.x, track.y, track.w * t, track.h}, kAccent);
-    float handle = std::max(8 * view_.scale, r.h * 0.5f);
-    fillCircle(r.x + r.w * t, r.y + r.h / 2, handle / 2 + 1, kControlDark);
-    fillCircle(r.x + r.w * t, r.y + r.h / 2, handle / 2, kControl);
+    drawSlider(*sl, r);
   } else if (auto* f = dynamic_cast<const eng::InputField*>(&s)) {
-    if (!hasImage) fill(r, {0.95f, 0.95f, 0.96f, 1});
     bool focused = pointer.focused() == f;
-    outline(r, focused ? kAccent : kControlDark);
+    const SpriteArt* art = artFor("input", focused ? UiState::Hover : UiState::Normal);
+    if (!hasImage && !(art && drawArt(*art, r, {1, 1, 1, 1}))) {
+      fill(r, {0.95f, 0.95f, 0.96f, 1});
+      outline(r, focused ? kAccent : kControlDark);
+    }
     float size = (f->placeholder ? f->placeholder->fontSize : 24) * view_.scale;
     SDL_FRect inner{r.x + 2 * pad, r.y, r.w - 4 * pad, r.h};
+    const eng::Color ink = art ? eng::Color{0.96f, 0.93f, 0.85f, 1} : kInk;
     // A long entry stays inside its box.
     SDL_Rect clip{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
     SDL_RenderSetClipRect(renderer_, &clip);
-    float w = f->text.empty() ? 0 : drawText(f->text, size, kInk, inner, Align::Left, false, false);
+    float w = f->text.empty() ? 0 : drawText(f->text, size, ink, inner, Align::Left, false, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (focused && (frame_ / 30) % 2 == 0) fill({std::min(inner.x + w + 1, inner.x + inner.w), r.y + r.h * 0.2f, std::max(1.0f, view_.scale * 2), r.h * 0.6f}, kInk);
+    if (focused && (frame_ / 30) % 2 == 0) fill({std::min(inner.x + w + 1, inner.x + inner.w), r.y + r.h * 0.2f, std::max(1.0f, view_.scale * 2), r.h * 0.6f}, ink);
   } else if (!hasImage) {
     fill(r, kControl);  // a button without an image still has to be seen
     outline(r, kControlDark);
   }
-  // A button stands out of the screen: lit above, shaded below; pressed, the other way round.
-  if (dynamic_cast<const eng::Button*>(&s)) {
-    float edge = std::max(1.0f, 3 * view_.scale);
-    bool down = pointer.held() == &s;
-    fill({r.x, r.y, r.w, edge}, down ? eng::Color{0, 0, 0, 0.3f} : eng::Color{1, 1, 1, 0.25f});
-    fill({r.x, r.y + r.h - edge, r.w, edge}, down ? eng::Color{1, 1, 1, 0.25f} : eng::Color{0, 0, 0, 0.3f});
+  if (stateArt) return;
+  if (dynamic_cast<const eng::Slider*>(&s) || dynamic_cast<const eng::Toggle*>(&s)) {
+    if (!s.interactable) fill(r, {0.3f, 0.3f, 0.3f, 0.5f});
+    return;
   }
   // Feedback: pressed darker, hovered lighter, not interactable greyed out.
   if (!s.interactable) fill(r, {0.5f, 0.5f, 0.5f, 0.5f});
@@ -165,19 +199,7 @@ void Painter::label(float x, float y, float w, float h, const std::string& text,
 
 bool Painter::drawSprite(const std::string& sprite, const SDL_FRect& r, const eng::Color& tint, float amount) {
   const SpriteArt* art = catalogue_.sprite(sprite);
-  if (!art || art->image.empty()) return false;
-  SDL_Texture* t = world_.sprites().texture(art->image);
-  if (!t) return false;
-  SDL_Rect src{art->x, art->y, art->w, art->h};
-  if (src.w == 0) SDL_QueryTexture(t, nullptr, nullptr, &src.w, &src.h);
-  src.w = std::max(1, static_cast<int>(src.w * amount));
-  SDL_FRect dst{r.x, r.y, r.w * amount, r.h};
-  SDL_Color c = sdl({tint.r * art->colour.r, tint.g * art->colour.g, tint.b * art->colour.b, tint.a * art->colour.a});
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
-  SDL_RenderCopyF(renderer_, t, &src, &dst);
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  return true;
+  return art && drawArt(*art, r, tint, amount);
 }
 
 // The GUI pass's sprites (the minimap's icons): the picture, or a round mark of the sprite's colour.
@@ -193,25 +215,32 @@ void Painter::image(float x, float y, float w, float h, const std::string& sprit
 
 // ---------------------------------------------------------------- text
 
-TTF_Font* Painter::font(int sizePx) {
-  if (fontPath_.empty()) return nullptr;
-  auto it = fonts_.find(sizePx);
+// A font the catalogue names (the title's, a hint's), else the default one.
+TTF_Font* Painter::font(const std::string& name, int sizePx) {
+  auto named = name.empty() ? catalogue_.fonts.end() : catalogue_.fonts.find(name);
+  FontArt art{fontPath_};
+  if (named != catalogue_.fonts.end() && std::filesystem::exists(named->second.file)) art = named->second;
+  if (art.file.empty()) return nullptr;
+  auto key = std::make_pair(art.file + (art.italic ? "|italic" : ""), sizePx);
+  auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), sizePx);
-  if (!f) log_.warning(std::string("font cannot be opened at size ") + std::to_string(sizePx) + ": " + TTF_GetError());
-  fonts_[sizePx] = f;
+  TTF_Font* f = TTF_OpenFont(art.file.c_str(), sizePx);
+  if (!f) log_.warning("font " + art.file + " cannot be opened at size " + std::to_string(sizePx) + ": " + TTF_GetError());
+  else if (art.italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
+  fonts_[key] = f;
   return f;
 }
 
-const Painter::Cached* Painter::textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx) {
+const Painter::Cached* Painter::textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx,
+                                            const std::string& fontName) {
   SDL_Color col = sdl(c);
-  std::string key = std::to_string(sizePx) + '|' + std::to_string(wrapPx) + '|' + std::to_string(col.r) + ',' +
+  std::string key = fontName + '|' + std::to_string(sizePx) + '|' + std::to_string(wrapPx) + '|' + std::to_string(col.r) + ',' +
                     std::to_string(col.g) + ',' + std::to_string(col.b) + ',' + std::to_string(col.a) + '|' + text;
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  TTF_Font* f = font(sizePx);
+  TTF_Font* f = font(fontName, sizePx);
   if (!f) return nullptr;
   SDL_Color opaque{col.r, col.g, col.b, 255};  // the texture's alpha mod carries the transparency
   SDL_Surface* surf = wrapPx > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), opaque, static_cast<Uint32>(wrapPx))
@@ -225,10 +254,10 @@ const Painter::Cached* Painter::textTexture(const std::string& text, int sizePx,
 }
 
 float Painter::drawText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
-                        bool top, bool wrap) {
+                        bool top, bool wrap, const std::string& fontName) {
   int size = std::clamp(static_cast<int>(std::lround(sizePx)), 6, 300);  // scene files may say anything
   int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-  const Cached* t = textTexture(text, size, c, wrapPx);
+  const Cached* t = textTexture(text, size, c, wrapPx, fontName);
   if (!t) return 0;
   float x = align == Align::Center ? r.x + (r.w - t->w) / 2 : align == Align::Right ? r.x + r.w - t->w : r.x;
   float y = top ? r.y : r.y + (r.h - t->h) / 2;

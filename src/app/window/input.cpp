@@ -203,6 +203,9 @@ void WindowInput::applyPointerState(bool free) {
 // The movement stick: WASD and the arrow keys, and the on-screen stick (screen up is forward).
 void WindowInput::updateAxes(bool stickShown) {
   stick_.shown = stickShown;
+  eng::CanvasArea area = eng::visibleCanvas(engine_.screen().width, engine_.screen().height);
+  stick_.x = area.x + Stick::kFromLeft;
+  stick_.y = area.y + area.h - Stick::kFromBottom;
   if (!stickShown && stickFinger_ != kNone) fingerUp(stickFinger_, 0, 0);
   eng::Input& in = engine_.pendingInput();
   auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };

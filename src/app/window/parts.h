@@ -30,9 +30,10 @@ struct View {
     View v;
     v.width = w;
     v.height = h;
-    v.scale = std::max(0.01f, std::min(w / eng::kCanvasWidth, h / eng::kCanvasHeight));
-    v.offX = (w - eng::kCanvasWidth * v.scale) / 2;
-    v.offY = (h - eng::kCanvasHeight * v.scale) / 2;
+    eng::CanvasArea a = eng::visibleCanvas(w, h);
+    v.scale = std::max(0.01f, a.scale);
+    v.offX = -a.x * v.scale;
+    v.offY = -a.y * v.scale;
     return v;
   }
   SDL_FRect toScreen(float x, float y, float w, float h) const {
@@ -42,10 +43,12 @@ struct View {
   float canvasY(float sy) const { return (sy - offY) / scale; }
 };
 
-// The on-screen movement stick, in canvas pixels; the knob's offset is -1..1 of the radius.
+// The on-screen movement stick, in canvas pixels; the knob's offset is -1..1 of the radius. It keeps
+// to the lower left corner of the window, over the HUD's pad there.
 struct Stick {
+  static constexpr float kFromLeft = 150, kFromBottom = 150;
   bool shown = false, held = false;
-  float x = 170, y = 560, radius = 90;
+  float x = kFromLeft, y = eng::kCanvasHeight - kFromBottom, radius = 90;
   float knobX = 0, knobY = 0;
 };
 
@@ -95,6 +98,10 @@ class WindowInput {
   std::shared_ptr<int> alive_ = std::make_shared<int>();  // a delivery outliving the window does nothing
 };
 
+// How a selectable shows: its image takes the catalogue's sprite NAME.pressed (.hover, .disabled).
+enum class UiState { Normal, Pressed, Hover, Disabled };
+const char* stateName(UiState s);
+
 // Draws one frame: the world, then the UI of every loaded scene, then the GUI labels.
 class Painter : public eng::Gui {
  public:
@@ -120,16 +127,25 @@ class Painter : public eng::Gui {
 
   void drawUi(const eng::Engine& engine, const eng::UiPointer& pointer);
   void drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden);
-  void drawImage(const eng::Image& img, const SDL_FRect& r);
+  void drawImage(const eng::Image& img, const SDL_FRect& r, UiState state);
+  // The catalogue's art for a sprite in a state (its own art when it has none for the state).
+  const SpriteArt* artFor(const std::string& sprite, UiState state) const;
+  // Art in r, tinted, its left `amount` shown; false when it has nothing to draw with.
+  bool drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float amount = 1);
+  void drawSliced(SDL_Texture* t, const SDL_Rect& src, const SpriteArt& art, const SDL_FRect& r);
+  SDL_Texture* discTexture();
+  void drawToggle(const eng::Toggle& t, const SDL_FRect& r);
+  void drawSlider(const eng::Slider& s, const SDL_FRect& r);
   void drawStick(const Stick& stick);
   // A catalogue sprite in r, tinted, its left `amount` shown; false when the sprite has no picture.
   bool drawSprite(const std::string& sprite, const SDL_FRect& r, const eng::Color& tint, float amount = 1);
-  void drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, const eng::UiPointer& pointer);
+  void drawSelectable(const eng::Selectable& s, const SDL_FRect& r, bool hasImage, bool stateArt,
+                      const eng::UiPointer& pointer);
   // Draws text inside r; vertically centred unless `top`; returns the drawn width in pixels.
   float drawText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
-                 bool top = false, bool wrap = true);
-  const Cached* textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx);
-  TTF_Font* font(int sizePx);
+                 bool top = false, bool wrap = true, const std::string& fontName = "");
+  const Cached* textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx, const std::string& fontName);
+  TTF_Font* font(const std::string& name, int sizePx);
   void fill(const SDL_FRect& r, const eng::Color& c);
   void outline(const SDL_FRect& r, const eng::Color& c);
   void fillCircle(float cx, float cy, float radius, const eng::Color& c);
@@ -139,10 +155,11 @@ class Painter : public eng::Gui {
   SDL_Renderer* renderer_;
   eng::Log& log_;
   std::string fontPath_;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, Cached> texts_;
   const Catalogue& catalogue_;
   WorldPainter world_;
+  SDL_Texture* disc_ = nullptr;
   View view_;
   long long frame_ = 0;
 };

@@ -100,8 +100,8 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   bool ttf = TTF_Init() == 0;
   if (!ttf) log.warning(std::string("text drawing unavailable: ") + TTF_GetError());
   SdlWindow w;
-  w.window = SDL_CreateWindow("Warrior", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(eng::kCanvasWidth),
-                              static_cast<int>(eng::kCanvasHeight), SDL_WINDOW_RESIZABLE);
+  w.window = SDL_CreateWindow("Warrior", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run.width, run.height,
+                              SDL_WINDOW_RESIZABLE);
   if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) {
@@ -190,6 +190,7 @@ int WindowLoop::finish() {
   // One more drawing of the world as the last frame left it, without advancing the game.
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(p.w.renderer, &width, &height);
+  p.engine.screen() = {width, height};  // the UI lays itself out for the picture's shape
   SDL_SetRenderDrawColor(p.w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(p.w.renderer);
   p.input.updateAxes(p.painter.playing(p.engine));  // the stick shows in the picture as in play

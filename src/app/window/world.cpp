@@ -284,9 +284,26 @@ void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& 
 void WorldPainter::drawHealthBar(SDL_FPoint at, float health) {
   float w = 44 * scale_, h = 6 * scale_;
   SDL_FRect back{at.x - w / 2, at.y - 100 * scale_ * catalogue_.zoom / 1.5f, w, h};
+  float k = std::clamp(health, 0.0f, 1.0f);
+  // The package's bar pictures where the catalogue names them: the red bar inset in its frame.
+  const SpriteArt* frame = catalogue_.sprite("bar_back");
+  const SpriteArt* fill = catalogue_.sprite("bar_health");
+  SDL_Texture* ft = frame && !frame->image.empty() ? sprites_.texture(frame->image) : nullptr;
+  SDL_Texture* bt = fill && !fill->image.empty() ? sprites_.texture(fill->image) : nullptr;
+  if (ft && bt) {
+    int fw = 0, fh = 0, bw = 0, bh = 0;
+    SDL_QueryTexture(ft, nullptr, nullptr, &fw, &fh);
+    SDL_QueryTexture(bt, nullptr, nullptr, &bw, &bh);
+    float px = 48 * scale_ / static_cast<float>(std::max(1, fw));  // screen pixels per picture pixel
+    SDL_FRect f{at.x - fw * px / 2, back.y, fw * px, fh * px};
+    SDL_RenderCopyF(renderer_, ft, nullptr, &f);
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(bw * k)), bh};
+    SDL_FRect b{f.x + (fw - bw) / 2.0f * px, f.y + (fh - bh) / 2.0f * px, src.w * px, bh * px};
+    if (k > 0) SDL_RenderCopyF(renderer_, bt, &src, &b);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 200);
   SDL_RenderFillRectF(renderer_, &back);
-  float k = std::clamp(health, 0.0f, 1.0f);
   SDL_FRect bar{back.x + 1, back.y + 1, (w - 2) * k, h - 2};
   SDL_SetRenderDrawColor(renderer_, byte(1 - k * 0.7f), byte(0.25f + k * 0.6f), 40, 255);
   SDL_RenderFillRectF(renderer_, &bar);
