@@ -175,6 +175,19 @@ TEST_F(Presentation, DraggingOrbitsTheCameraAroundItsLookTarget) {
   engine.pendingInput().dragX = 300;
   engine.runFrames(1);
   EXPECT_EQ(camObj->worldPosition(), held);
+  EXPECT_EQ(model->transform.localRotation, (eng::Vec3{})) << "the target stays as it is";
+}
+
+TEST_F(Presentation, AsATurntableTheDragTurnsTheTargetTheOtherWay) {
+  eng::GameObject* model = make("Model", {3, 1, 0});
+  auto* orbit = make("PreviewCamera")->addComponent<kits::OrbitCamera>();
+  orbit->turnTarget = true;
+  orbit->SetLookTarget(model);
+  engine.pendingInput().pointerHeld = true;
+  engine.pendingInput().dragX = 300;  // 90 degrees at 0.3 per pixel
+  engine.runFrames(1);
+  EXPECT_NEAR(orbit->yaw, 90, 1e-3f);
+  EXPECT_NEAR(model->transform.localRotation.y, -90, 1e-3f) << "the side the camera came round to faces it";
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
         "Tip: banners are taken by walking through them.",
         "Tip: a finished level pays its coins even when you retry it.",
         "Tip: the great sword hits hard but swings slowly."]
+NEWS = "New: twenty missions across three stories. Ride well!"
+SELECTED = "Sniper selected: it goes with you on the next mission."
 AGREEMENT = ("We store your progress, name and settings on this device only. Rewarded videos come from "
              "advertising partners, who may use a device identifier to choose and count them. Nothing "
              "else leaves the device.")
@@ -147,11 +149,23 @@ def main_menu():
         button("SocialButton", [440, 620, 180, 60], "Follow us", [call("MainMenu", "MainMenu", "OpenSocialPage")],
                color=GREY, size=22),
         button("PrivacyButton", [1060, 620, 180, 60], "Privacy", [show("PrivacyPanel")], color=GREY, size=22),
+        news_banner(),
         tutorial("MainMenuTutorial", 0, [
             ("Tap Play to choose a mission", [800, 160, 420, 50]),
             ("Snipers: pick your gear and skin", [800, 236, 420, 50]),
             ("A video pays 100 free coins", [800, 388, 420, 50])]),
     ])
+
+
+def news_banner():
+    """A banner of news on the main menu that the player closes with its cross (it hides itself)."""
+    banner = ids.take()
+    return obj("NewsBanner", [650, 610, 390, 80], oid=banner, comps=[
+        {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 1]}, {"type": "HideGameobject"}], children=[
+        text("Text", [14, 0, 330, 80], NEWS, 20, left=True, color=GOLD),
+        obj("Close", [350, 26, 28, 28], comps=[
+            {"type": "Image", "sprite": "close", "color": [1, 1, 1, 1]},
+            {"type": "Button", "onClick": [click(), call(banner, "HideGameobject", "HideThis")]}])])
 
 
 def tutorial(name, kind, pages):
@@ -248,12 +262,13 @@ def level_selection():
 
 
 def sniper_model(n, name):
-    variants = [obj(f"{skin}", [0, 0, 360, 200], active=k == 0,
-                    comps=[{"type": "Image", "color": list(colour)}],
-                    children=[text("Label", [0, 150, 360, 40], f"{name} - {skin}", 22)])
+    """The sniper's rifle, drawn by the window, in each skin's colour; the drag turns it."""
+    variants = [obj(f"{skin}", [0, 40, 450, 170], active=k == 0,
+                    comps=[{"type": "Image", "sprite": "rifle_" + name.lower(), "color": list(colour)}],
+                    children=[text("Label", [0, 170, 450, 26], f"{name} - {skin}", 22, color=INK)])
                 for k, (skin, colour) in enumerate(SKINS)]
-    model = obj(f"Sniper{n + 1}", [0, 0, 360, 200], active=False, comps=[{"type": "GunSkins"}],
-                children=[text("Name", [0, 10, 360, 50], name, 40)] + variants)
+    model = obj(f"Sniper{n + 1}", [0, 0, 450, 230], active=False, comps=[{"type": "GunSkins"}],
+                children=[text("Name", [0, 0, 450, 40], name, 36, color=GOLD)] + variants)
     model["components"][0]["guns"] = [v["id"] for v in variants]
     # The name draws over the skin: put it last.
     model["children"] = variants + model["children"][:1]
@@ -285,18 +300,20 @@ def sniper_screen():
     return screen("SniperScreen", [0, 56, 1280, 664], oid=I["SniperScreen"], background="background_ice",
                   comps=[cs], children=[
         text("Title", [340, 10, 600, 60], "Snipers", 44, color=GOLD),
-        panel("Stage", [200, 90, 560, 360], [], active=True, color=(1, 1, 1, 0.9), sprite="panel"),
+        panel("Stage", [200, 80, 560, 380], [], active=True, color=(1, 1, 1, 1)),
         panel("StatsPanel", [860, 110, 380, 260], [], active=True, color=(1, 1, 1, 0.9), sprite="panel"),
-        obj("Preview", [300, 100, 360, 200], children=models),
-        obj("SkinButtons", [300, 320, 360, 56], children=skins),
-        button("PreviousButton", [220, 170, 60, 70], "<", [call("SniperScreen", "CharacterSelection", "PreviousCharacter")],
+        obj("Preview", [255, 90, 450, 230], children=models),
+        obj("SkinButtons", [300, 340, 360, 56], children=skins),
+        button("PreviousButton", [205, 180, 50, 70], "<", [call("SniperScreen", "CharacterSelection", "PreviousCharacter")],
                color=GREY, size=34),
-        button("NextButton", [680, 170, 60, 70], ">", [call("SniperScreen", "CharacterSelection", "NextCharacter")],
+        button("NextButton", [705, 180, 50, 70], ">", [call("SniperScreen", "CharacterSelection", "NextCharacter")],
                color=GREY, size=34),
-        text("Gesture", [300, 390, 360, 40], "Drag to turn the sniper around", 22, oid=I["Gesture"], active=False,
+        text("Gesture", [300, 404, 360, 40], "Drag to turn the sniper around", 22, oid=I["Gesture"], active=False,
              color=(1, 0.9, 0.3, 1)),
     ] + stats + [
-        button("SelectButton", [880, 400, 340, 70], "Select", [call("SniperScreen", "CharacterSelection", "SelectCharacter")],
+        # The message box says that the choice took.
+        button("SelectButton", [880, 400, 340, 70], "Select", [call("SniperScreen", "CharacterSelection", "SelectCharacter"),
+                                                            call("InfoDialoge", "InfoDialoge", "ShowInformation", SELECTED)],
                oid=I["SelectSniper"], size=32),
         button("FreeCoinsButton", [880, 490, 340, 64], "Free coins",
                [call("SniperScreen", "CharacterSelection", "GetFreeCoins")], color=BLUE),

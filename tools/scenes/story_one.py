@@ -47,7 +47,7 @@ ids_of = {n: ids.take() for n in [
     "SoundToggle", "MusicToggle", "LevelCompletedScreen", "RateScreen", "CashEarnedText", "NextButton",
     "LevelCompleteText", "DoubleRewardButton", "LevelFailScreen", "TimesUpText", "MiniMap", "SkipLevelPanel",
     "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet",
-    "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial"]}
+    "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial", "FrameTime"]}
 I = ids_of
 TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
         "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
@@ -76,6 +76,13 @@ def fail_screen():
 def toggle(name, rect, label, method, oid):
     """A check box at the left, its label beside it."""
     return obj(name, rect, oid=oid, comps=[{"type": "Toggle", "isOn": True, "onValueChanged": [gsm(method)]}],
+               children=[text("Label", [48, 0, rect[2] - 48, rect[3]], label, 24, left=True)])
+
+
+def toggle_object(name, rect, label, target):
+    """A check box that shows and hides an object, starting off with the object hidden."""
+    return obj(name, rect, comps=[{"type": "Toggle", "isOn": False,
+                                   "onValueChanged": [gsm("ToggleObject", {"object": target})]}],
                children=[text("Label", [48, 0, rect[2] - 48, rect[3]], label, 24, left=True)])
 
 
@@ -113,6 +120,8 @@ def screens():
             toggle("SoundToggle", [440, 270, 180, 60], "Sound", "Set_AmbientSound", I["SoundToggle"]),
             toggle("MusicToggle", [660, 270, 180, 60], "Music", "Set_AmbientMusic", I["MusicToggle"]),
             text("SensitivityLabel", [440, 464, 400, 44], "Aim sensitivity", 24),
+            # The frame-time display (a desktop player's or a tester's) behind its own switch.
+            toggle_object("FrameTimeToggle", [540, 580, 240, 50], "Frame time", I["FrameTime"]),
             obj("Sensitivity", [460, 514, 360, 40], oid=I["Sensitivity"], comps=[
                 {"type": "Slider", "minValue": 1, "maxValue": 10, "wholeNumbers": True, "value": 5,
                  "onValueChanged": [call(I["Sensitivity"], "SenstivitySettings", "Test")]},
@@ -229,6 +238,7 @@ def scene():
     return {"objects": [
         obj("GameStateManager", oid=GSM, comps=[controller, {"type": "AudioSource"}]),
         obj("EnemyManager", oid=ROSTER, comps=[{"type": "EnemyManager"}]),
+        obj("FrameTime", oid=I["FrameTime"], active=False, comps=[{"type": "FPSDisplay"}]),
         obj("PlayerActions", oid=PLAYER_LINK, comps=[
             {"type": "PlayerActions", "onPlayerDeath": [call(ROSTER, "EnemyManager", "PlayerKilled")]}]),
         obj("Audio", children=[

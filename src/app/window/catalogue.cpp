@@ -147,11 +147,29 @@ SpriteArt readSprite(const std::string& name, const json& m) {
     } else if (key == "shape") {
       art.shape = text(v, where);
       if (art.shape != "disc") throw Fault(where + ": unknown shape \"" + art.shape + "\"");
+    } else if (key == "parts") {
+      if (!v.is_array()) throw Fault(where + " must be a list of polygons");
+      for (size_t i = 0; i < v.size(); ++i) {
+        std::string at2 = where + "[" + std::to_string(i) + "]";
+        const json& p = v[i];
+        if (!p.is_object() || !member(p, "points")) throw Fault(at2 + " needs points");
+        VectorPart part;
+        for (auto& [k, e] : p.items()) {
+          if (k == "points") {
+            if (!e.is_array() || e.size() < 6 || e.size() % 2 != 0) throw Fault(at2 + ".points must be three or more x, y pairs");
+            for (auto& n : e) part.points.push_back(number(n, at2 + ".points"));
+          } else if (k == "colour") part.colour = colourOf(e, at2 + ".colour");
+          else if (k == "tinted" && e.is_boolean()) part.tinted = e.get<bool>();
+          else throw Fault(at2 + "." + k + ": unknown entry, or not true or false");
+        }
+        art.parts.push_back(std::move(part));
+      }
     } else throw Fault(where + ": unknown entry");
   }
   if (art.sliced() && art.w > 0 && (art.sliceLeft + art.sliceRight >= art.w || art.sliceTop + art.sliceBottom >= art.h))
     throw Fault(at + ".slice leaves nothing of the picture between its borders");
-  if (!art.shape.empty() && !art.image.empty()) throw Fault(at + " needs a picture or a shape, not both");
+  if ((!art.shape.empty()) + (!art.image.empty()) + (!art.parts.empty()) > 1)
+    throw Fault(at + " needs a picture or a shape, not both");
   return art;
 }
 

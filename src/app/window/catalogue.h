@@ -41,6 +41,14 @@ struct Theme {
   std::string ambient;     // a sound looped while world sounds are on (wind, cave drips)
 };
 
+// One filled polygon of a picture of our own: points as fractions of the rect (x, y, x, y, ...), in
+// its own colour, or in the image's colour where `tinted` (the part a skin paints).
+struct VectorPart {
+  std::vector<float> points;
+  eng::Color colour;
+  bool tinted = false;
+};
+
 // A UI sprite or minimap icon: a rectangle of a package picture, or a round mark of a colour.
 // A framed picture (buttons, dialogs) is cut in nine by `slice` (its border widths in the picture's
 // pixels, drawn `sliceScale` times as large on the canvas), so that its corners keep their shape
@@ -54,6 +62,7 @@ struct SpriteArt {
   float sliceScale = 1;
   bool cover = false;  // fills its rect keeping the picture's shape, cut at the sides (backgrounds)
   std::string shape;   // without a picture: "disc", a round thumb button of the colour
+  std::vector<VectorPart> parts;  // without a picture: a drawing of our own (the snipers' rifles)
   bool sliced() const { return sliceLeft + sliceTop + sliceRight + sliceBottom > 0; }
 };
 

@@ -77,9 +77,11 @@ void Painter::drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, 
                   : pointer.held() == sel ? UiState::Pressed
                   : pointer.hovered() == sel ? UiState::Hover : UiState::Normal;
   bool hasImage = shown(img);
-  if (hasImage) drawImage(*img, r, state);
-  // Art with a picture per state shows the state itself; plain colours get the overlays.
   const SpriteArt* art = hasImage ? artFor(img->sprite, UiState::Normal) : nullptr;
+  // A drawing of ours turned about the vertical (its object's yaw) narrows, as a flat card would.
+  float turn = art && !art->parts.empty() ? std::cos(o.worldRotation().y * 3.14159265f / 180.0f) : 1;
+  if (hasImage) drawImage(*img, r, state, turn);
+  // Art with a picture per state shows the state itself; plain colours get the overlays.
   bool stateArt = art && (art->shape == "disc" || artFor(img->sprite, state) != art);
   if (sel) drawSelectable(*sel, r, hasImage, stateArt, pointer);
   for (auto& c : o.components()) {
@@ -89,7 +91,7 @@ void Painter::drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, 
   }
 }
 
-void Painter::drawImage(const eng::Image& img, const SDL_FRect& r, UiState state) {
+void Painter::drawImage(const eng::Image& img, const SDL_FRect& r, UiState state, float turn) {
   float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
   const SpriteArt* art = artFor(img.sprite, state);
   eng::Color tint = img.color;
@@ -98,7 +100,7 @@ void Painter::drawImage(const eng::Image& img, const SDL_FRect& r, UiState state
     tint = {tint.r * k, tint.g * k, tint.b * k, tint.a * (state == UiState::Disabled ? 0.45f : 1)};
   }
   if (art && img.fillMethod != eng::FillMethod::Radial &&
-      drawArt(*art, r, tint, img.fillMethod == eng::FillMethod::Horizontal ? amount : 1))
+      drawArt(*art, r, tint, img.fillMethod == eng::FillMethod::Horizontal ? amount : 1, turn))
     return;
   // A sprite that the catalogue gives only a colour tints the image's own colour (a highlight).
   eng::Color c = img.color;

@@ -127,11 +127,12 @@ class Painter : public eng::Gui {
 
   void drawUi(const eng::Engine& engine, const eng::UiPointer& pointer);
   void drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, const std::set<const eng::Text*>& hidden);
-  void drawImage(const eng::Image& img, const SDL_FRect& r, UiState state);
+  void drawImage(const eng::Image& img, const SDL_FRect& r, UiState state, float turn = 1);
   // The catalogue's art for a sprite in a state (its own art when it has none for the state).
   const SpriteArt* artFor(const std::string& sprite, UiState state) const;
   // Art in r, tinted, its left `amount` shown; false when it has nothing to draw with.
-  bool drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float amount = 1);
+  bool drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float amount = 1, float turn = 1);
+  void drawParts(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float turn);
   void drawSliced(SDL_Texture* t, const SDL_Rect& src, const SpriteArt& art, const SDL_FRect& r);
   SDL_Texture* discTexture();
   void drawToggle(const eng::Toggle& t, const SDL_FRect& r);

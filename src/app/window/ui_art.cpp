@@ -54,7 +54,32 @@ SDL_Texture* Painter::discTexture() {
   return disc_;
 }
 
-bool Painter::drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float amount) {
+// A drawing of our own, each part a fan of triangles; `turn` narrows it about its middle (the cosine
+// of the element's turn about the vertical, negative from behind: the picture mirrored).
+void Painter::drawParts(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float turn) {
+  std::vector<SDL_Vertex> v;
+  for (const VectorPart& part : art.parts) {
+    eng::Color c = part.tinted ? eng::Color{tint.r * part.colour.r, tint.g * part.colour.g, tint.b * part.colour.b, tint.a * part.colour.a}
+                               : eng::Color{part.colour.r, part.colour.g, part.colour.b, part.colour.a * tint.a};
+    SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    auto at = [&](size_t i) {
+      float x = 0.5f + (part.points[i] - 0.5f) * turn;
+      return SDL_FPoint{r.x + x * r.w, r.y + part.points[i + 1] * r.h};
+    };
+    for (size_t i = 2; i + 3 < part.points.size(); i += 2) {
+      v.push_back({at(0), col, {0, 0}});
+      v.push_back({at(i), col, {0, 0}});
+      v.push_back({at(i + 2), col, {0, 0}});
+    }
+  }
+  if (!v.empty()) SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+bool Painter::drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color& tint, float amount, float turn) {
+  if (!art.parts.empty()) {
+    drawParts(art, r, tint, turn);
+    return true;
+  }
   SDL_Texture* t = nullptr;
   SDL_Rect src{art.x, art.y, art.w, art.h};
   if (art.shape == "disc") {

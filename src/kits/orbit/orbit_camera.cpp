@@ -29,6 +29,7 @@ void OrbitCamera::place() {
   // Facing the target from `distance` behind it along the camera's own forward axis.
   gameObject()->setWorldPosition(t->worldPosition() - r * eng::Vec3{0, 0, distance});
   gameObject()->transform.localRotation = {pitch, yaw, 0};
+  if (turnTarget) t->transform.localRotation = {0, -yaw, 0};
 }
 
 }  // namespace kits

@@ -11,6 +11,9 @@ class OrbitCamera : public eng::Behaviour {
   float degreesPerPixel = 0.3f;
   float minPitch = -20, maxPitch = 60;
   float yaw = 0, pitch = 15;  // degrees around the target
+  // A turntable: the drag also turns the target the other way about its vertical, so that a flat
+  // preview (a picture on the UI) shows the side the camera has come round to.
+  bool turnTarget = false;
 
   void SetLookTarget(eng::GameObject* t);
   void onLateUpdate() override;

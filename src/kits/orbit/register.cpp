@@ -14,6 +14,7 @@ void registerOrbitKit(eng::TypeRegistry& reg) {
       .field("maxPitch", &OrbitCamera::maxPitch)
       .field("yaw", &OrbitCamera::yaw)
       .field("pitch", &OrbitCamera::pitch)
+      .field("turnTarget", &OrbitCamera::turnTarget)
       .method("SetLookTarget", &OrbitCamera::SetLookTarget);
 }
 
