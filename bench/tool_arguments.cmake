@@ -1,7 +1,7 @@
 # The tools' arguments: --help prints the usage (exit 0); an option, a word, a count out of range
 # or one argument too many is refused naming it, with the usage (exit 2); good counts run.
 file(REMOVE_RECURSE ${WORK})
-foreach(case "${KILL_WRITER};--help|0|usage: tool_kill_writer [KILLS=1000] [FOLDER]"
+foreach(case "${KILL_WRITER};--help|0|usage: tool_kill_writer [click] [KILLS=1000] [FOLDER]"
              "${KILL_WRITER};abc|2|KILLS must be a whole number from 1"
              "${KILL_WRITER};0|2|KILLS must be a whole number from 1"
              "${KILL_WRITER};5x|2|not '5x'"
@@ -11,6 +11,8 @@ foreach(case "${KILL_WRITER};--help|0|usage: tool_kill_writer [KILLS=1000] [FOLD
              "${SOAK};-5|2|unknown option '-5'"
              "${SOAK};10;99999999999999999999|2|RELOADS must be a whole number from 0"
              "${KILL_WRITER};2;${WORK}/store|0|kills 2,"
+             "${KILL_WRITER};click;4;${WORK}/clicks|0|split clicks 0, cash not matching the wins 0, events of a win the profile lost 0"
+             "${KILL_WRITER};click;x|2|KILLS must be a whole number from 1"
              "${SOAK};30;1|0|reloads")
   string(REPLACE "|" ";" parts "${case}")
   list(POP_BACK parts want)

@@ -2,7 +2,8 @@
 // in frames, each rewriting every slot of the store (now and then after a delete-all), so the store
 // must hold exactly one whole frame: the last that ended, or the one the kill caught committing.
 // Every other round the writer stops in the middle of a frame and is killed there: that frame must
-// be gone. Usage: tool_kill_writer [KILLS=1000] [FOLDER]
+// be gone. With `click` first, it kills a game process in a click's handler and in a level's
+// completion instead (kill_click.h). Usage: tool_kill_writer [click] [KILLS=1000] [FOLDER]
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "kill_click.h"
 #include "tool_args.h"
 #include "engine/prefs_store.h"
 
@@ -40,7 +42,10 @@ State frameState(int round, int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const tool::Args args{argc, argv, "tool_kill_writer [KILLS=1000] [FOLDER]", 2};
+  // `click` names the mode; the counts and the folder follow it as they do without it.
+  const bool clicks = argc > 1 && std::string(argv[1]) == "click";
+  if (clicks) argv[1] = argv[0], --argc, ++argv;
+  const tool::Args args{argc, argv, "tool_kill_writer [click] [KILLS=1000] [FOLDER]", 2};
   args.check();
   const int kills = static_cast<int>(args.count(1, "KILLS", 1000, 1, 100000000));
   fs::path dir;
@@ -51,6 +56,11 @@ int main(int argc, char** argv) {
     std::string tmpl = (fs::temp_directory_path() / "kill-writer-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 2;
     dir = tmpl;
+  }
+  if (clicks) {
+    int code = kill_click::run(kills, dir);
+    if (argc <= 2) fs::remove_all(dir);
+    return code;
   }
   const fs::path file = dir / "prefs.db";
   std::mt19937 rng(12345);

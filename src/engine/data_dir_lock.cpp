@@ -65,6 +65,15 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& d
     error = "cannot open lock file in data folder " + quoted(dir) + ": " + why;
     return nullptr;
   }
+  // Nor a second name of another file (a hard link planted here), nor anything but a file: the pid
+  // written below would land in it.
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    error = "cannot use lock file in data folder " + quoted(dir) + ": " +
+            (S_ISREG(st.st_mode) ? "it is also another file's name (a hard link)" : "it is not a regular file");
+    ::close(fd);
+    return nullptr;
+  }
   int rc;
   do rc = ::flock(fd, LOCK_EX | LOCK_NB);
   while (rc != 0 && errno == EINTR);

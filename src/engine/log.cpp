@@ -16,17 +16,27 @@ const char* prefix(LogLevel level) {
 }
 }  // namespace
 
+Log::~Log() {
+  if (file_) std::fclose(file_);
+}
+
 void Log::write(LogLevel level, std::string_view msg) {
   std::string line = prefix(level);
   line += msg;
   if (echo_) std::cerr << line << '\n';
-  if (file_.is_open()) file_ << line << '\n' << std::flush;
+  if (file_) {
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+  }
+  if (lines_.size() >= 2 * kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(kKeptLines));
   lines_.push_back(std::move(line));
 }
 
 bool Log::openFile(const std::string& path) {
-  file_.open(path, std::ios::app);
-  return file_.is_open();
+  if (file_) std::fclose(file_);
+  file_ = std::fopen(path.c_str(), "ae");  // e: close-on-exec
+  return file_ != nullptr;
 }
 
 bool Log::contains(std::string_view text) const {

@@ -1,12 +1,16 @@
 // Opening addresses from the window: only web addresses, one argument, no shell, no zombie left.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/shared/open_address.h"
 #include "support/fresh_dir.h"
@@ -72,6 +76,25 @@ TEST_F(OpenAddress, AWebAddressReachesTheOpenerAsOneArgumentAndTheOpenerIsReaped
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(zombies, 0);
   EXPECT_TRUE(log_.contains("opening " + escaped));
+}
+
+TEST_F(OpenAddress, TheOpenerInheritsNoneOfTheGamesFiles) {
+  // A file the game holds open without close-on-exec, as a library's fopen does.
+  int opened = ::open((dir_ / "held").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(opened, 0);
+  constexpr int kHeld = 57;
+  ASSERT_EQ(::dup2(opened, kHeld), kHeld);
+  ::close(opened);
+  std::ofstream(opener_) << "#!/bin/sh\nls /proc/$$/fd > \"" << (dir_ / "fds.tmp").string() << "\"\nmv \""
+                         << (dir_ / "fds.tmp").string() << "\" \"" << (dir_ / "args").string() << "\"\n";
+  ASSERT_TRUE(app::openAddress("https://example.com/", log_, opener_.string()));
+  std::string fds = argsSeen();
+  ::close(kHeld);
+  std::istringstream lines(fds);
+  std::vector<int> listed;
+  for (int fd; lines >> fd;) listed.push_back(fd);
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), kHeld), 0) << fds;
 }
 
 TEST_F(OpenAddress, AnythingButAnHttpOrHttpsAddressIsLoggedAndRefused) {

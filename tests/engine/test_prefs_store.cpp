@@ -474,6 +474,13 @@ TEST_F(DataDirLockTest, NewFolderIsPrivateAndAPlantedLinkIsNeverFollowed) {
   EXPECT_NE(error.find(planted.string()), std::string::npos) << error;
   EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
   EXPECT_EQ(readBytes(dir_ / "precious"), "keep me");
+
+  // A hard link is a second name of the same file: its target would get the pid too.
+  fs::remove(planted / "data.lock");
+  fs::create_hard_link(dir_ / "precious", planted / "data.lock");
+  EXPECT_EQ(DataDirLock::acquire(planted, error), nullptr);
+  EXPECT_NE(error.find("hard link"), std::string::npos) << error;
+  EXPECT_EQ(readBytes(dir_ / "precious"), "keep me");
 }
 
 TEST_F(DataDirLockTest, FolderThatCannotBeCreatedIsNamedInTheError) {

@@ -1,4 +1,5 @@
 // Engine services: random draws, audio and its record, input, application services, log, type registry.
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -207,6 +208,30 @@ TEST(EngineLog, LinesCarryTheirLevelAndGoToTheFileToo) {
   EXPECT_EQ(all, "[info] scene loaded: Menu\n[warning] slow frame\n[error] no scene at build index 9\n");
   log.clear();
   EXPECT_TRUE(log.lines().empty());
+
+  // A long run keeps a bounded tail in memory; the file keeps every line, and no child inherits it.
+  const size_t many = 10 * eng::Log::kKeptLines;
+  for (size_t i = 0; i < many; ++i) log.info("line " + std::to_string(i));
+  EXPECT_LE(log.lines().size(), 2 * eng::Log::kKeptLines);
+  EXPECT_GE(log.lines().size(), eng::Log::kKeptLines);
+  EXPECT_EQ(log.lines().back(), "[info] line " + std::to_string(many - 1));
+  EXPECT_TRUE(log.contains("line " + std::to_string(many - eng::Log::kKeptLines)));
+  EXPECT_FALSE(log.contains("line 0\0"));
+  std::ifstream again(file);
+  size_t inFile = 0;
+  for (std::string line; std::getline(again, line);) ++inFile;
+  EXPECT_EQ(inFile, 3 + many);
+  in.close();
+  again.close();  // only the log's own descriptor is left on the file
+  int found = 0, closeOnExec = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec) != std::filesystem::path(file)) continue;
+    ++found;
+    closeOnExec += (::fcntl(std::stoi(e.path().filename().string()), F_GETFD) & FD_CLOEXEC) != 0;
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(closeOnExec, 1);
   std::filesystem::remove_all(dir);
 }
 

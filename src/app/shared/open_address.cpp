@@ -31,8 +31,14 @@ bool openAddress(const std::string& address, eng::Log& log, const std::string& o
   // preceded by "--": xdg-open refuses every word that starts with a dash, "--" included.
   std::string prog = opener, arg = address;
   char* argv[] = {prog.data(), arg.data(), nullptr};
+  // The opener and the browser it starts get none of the game's files (its log, the store, SDL's
+  // fonts and music), whether or not whoever opened them asked for close-on-exec.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
+  int rc = posix_spawnp(&pid, prog.c_str(), &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
   if (rc != 0) {
     log.error("cannot start " + opener + " to open " + address + ": " + std::strerror(rc));
     return false;
