@@ -121,7 +121,10 @@ enum class Hook : unsigned { Start, Update, LateUpdate, FixedStep, Gui, Focus };
 constexpr unsigned kHookKinds = 6;
 constexpr unsigned hookBit(Hook h) { return 1u << static_cast<unsigned>(h); }
 // A behaviour whose concrete type is unknown (attached through a base pointer) takes every hook.
-constexpr unsigned kAllHooks = (1u << kHookKinds) - 1;
+// Not a pass of its own: the type hears contacts (trigger enter or exit, collision enter), so the
+// overlap pass keeps the pairs its colliders touch.
+constexpr unsigned kContactBit = 1u << kHookKinds;
+constexpr unsigned kAllHooks = ((1u << kHookKinds) - 1) | kContactBit;
 
 class Behaviour : public Component {
  public:
@@ -129,6 +132,8 @@ class Behaviour : public Component {
   void setEnabled(bool on);
   bool isActiveAndEnabled() const override;
   bool created() const { return created_; }
+  // Whether its type overrides a contact hook (trigger enter or exit, collision enter).
+  bool hearsContacts() const { return hooks_ & kContactBit; }
 
   // Hooks, named after the moment the engine calls them.
   virtual void onCreate() {}
@@ -198,6 +203,10 @@ constexpr unsigned hookMaskOf() {
   if (ENG_OVERRIDES(T, onLateUpdate, void (Behaviour::*)())) m |= hookBit(Hook::LateUpdate);
   if (ENG_OVERRIDES(T, onFixedStep, void (Behaviour::*)())) m |= hookBit(Hook::FixedStep);
   if (ENG_OVERRIDES(T, onGui, void (Behaviour::*)(Gui&))) m |= hookBit(Hook::Gui);
+  if (ENG_OVERRIDES(T, onTriggerEnter, void (Behaviour::*)(Collider&)) ||
+      ENG_OVERRIDES(T, onTriggerExit, void (Behaviour::*)(Collider&)) ||
+      ENG_OVERRIDES(T, onCollisionEnter, void (Behaviour::*)(Collider&)))
+    m |= kContactBit;
   if (ENG_OVERRIDES(T, onApplicationFocus, void (Behaviour::*)(bool))) m |= hookBit(Hook::Focus);
   return m;
 }

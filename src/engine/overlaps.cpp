@@ -17,6 +17,12 @@ bool same(const Shape& a, const Shape& b) {
          bits(a.center.z) == bits(b.center.z) && bits(a.radius) == bits(b.radius) && bits(a.half.x) == bits(b.half.x) &&
          bits(a.half.y) == bits(b.half.y) && bits(a.half.z) == bits(b.half.z);
 }
+// A created behaviour of the collider's object that hears contacts (report() tells those).
+bool hears(const Collider& c) {
+  for (const auto& comp : c.gameObject()->components())
+    if (auto* b = dynamic_cast<const Behaviour*>(comp.get()); b && b->created() && b->hearsContacts()) return true;
+  return false;
+}
 bool numbers(const Bounds& b) {
   bool yes = true;
   for (int i = 0; i < 3; ++i) yes = yes && !std::isnan(b.lo[i]) && !std::isnan(b.hi[i]);
@@ -42,11 +48,12 @@ void OverlapPass::gather(const ColliderCache& shapes) {
   for (Collider* c : colliders_) {
     // Colliders on an object on its way out are still in the step but not in the cache.
     const ColliderCache::Entry* cached = shapes.entryOf(*c);
-    const Body& b = bodies_.emplace_back(Body{c, c->gameObject(), c->id_, cached ? cached->shape : c->worldShape()});
+    const Body& b = bodies_.emplace_back(Body{c, c->gameObject(), c->id_, cached ? cached->shape : c->worldShape(), hears(*c)});
     const Bounds& box = boxes_.emplace_back(cached ? cached->box : Bounds::of(b.shape));
     // A pointer can come back as a new collider at the same address; its id cannot.
     const Body* was = sameBodies_ ? &lastBodies_[bodies_.size() - 1] : nullptr;
-    moved_.push_back(!was || was->id != b.id || !same(b.shape, was->shape));
+    // One that starts or stops hearing is tested again, as if it had moved.
+    moved_.push_back(!was || was->id != b.id || !same(b.shape, was->shape) || was->hears != b.hears);
     numbers_.push_back(numbers(box));
     for (int i = 0; i < 3; ++i) {
       lo[i] = std::min(lo[i], coord(b.shape.center, i));
@@ -123,7 +130,7 @@ void OverlapPass::test(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   const Body& x = bodies_[a];
   const Body& y = bodies_[b];
-  if (x.object == y.object || !x.shape.overlaps(y.shape)) return;
+  if (x.object == y.object || (!x.hears && !y.hears) || !x.shape.overlaps(y.shape)) return;
   now_.push_back({x.id < y.id ? PairKey{x.id, y.id} : PairKey{y.id, x.id}, a, b});
 }
 

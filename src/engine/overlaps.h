@@ -27,6 +27,9 @@ class OverlapPass {
     const GameObject* object;
     unsigned long long id;
     Shape shape;
+    // Its object has a behaviour that hears contacts. A pair where neither side hears is never
+    // kept: nothing could be told of it, and a crowd of colliders in one spot makes millions.
+    bool hears;
   };
   // A body's box, in the sweep's order: kept beside it so that the sweep reads one array.
   struct Swept {

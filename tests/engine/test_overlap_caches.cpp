@@ -108,6 +108,24 @@ TEST_F(OverlapCaches, AColliderSwitchedOffWhileTouchingExitsAndEntersAgainWhenBa
   EXPECT_EQ(frameOverlaps(), enterZone);
 }
 
+// A pair that neither side hears is not kept (a crowd in one spot would keep millions); a listener
+// that comes to one of them hears the touch as it begins, although nothing moved.
+TEST_F(OverlapCaches, PairsThatNobodyHearsAreNotKeptAndAListenerAddedLaterHearsThem) {
+  std::vector<eng::GameObject*> crowd;
+  for (const char* name : {"A", "B", "C"}) {
+    crowd.push_back(engine.createObject(name));
+    crowd.back()->addComponent<eng::SphereCollider>()->isTrigger = true;
+  }
+  EXPECT_TRUE(frameOverlaps().empty());
+  crowd[0]->addComponent<Probe>();
+  Strings heard = frameOverlaps();
+  EXPECT_EQ(std::set<std::string>(heard.begin(), heard.end()), (std::set<std::string>{"A:trigger:B", "A:trigger:C"}));
+  EXPECT_TRUE(frameOverlaps().empty()) << "once";
+  crowd[0]->setWorldPosition({5, 0, 0});
+  heard = frameOverlaps();
+  EXPECT_EQ(std::set<std::string>(heard.begin(), heard.end()), (std::set<std::string>{"A:exit:B", "A:exit:C"}));
+}
+
 TEST_F(OverlapCaches, AColliderDestroyedWhileTouchingLeavesWithoutAnExit) {
   body("Zone", {}, true);
   Probe* rider = body("Rider", {0.5f, 0, 0}, false);
