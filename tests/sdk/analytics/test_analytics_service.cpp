@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "engine/engine.h"
@@ -134,6 +136,34 @@ TEST_F(AnalyticsServiceTest, AnEventOfAFrameGoesOutOnlyAfterTheFrameCommitted) {
   EXPECT_EQ(linesAtCommit, 1u) << "written once the frame committed, before later news";
   EXPECT_FALSE(engine_.prefs().holdsWrites());
   EXPECT_EQ(svc.sent("level_complete_H", "level_index", "3"), 1);
+  engine_.setPrefs(nullptr);
+}
+
+TEST_F(AnalyticsServiceTest, AnEventWaitsWhileTheFramesCommitFailsAndGoesOutWhenItLands) {
+  engine_.setPrefs(std::make_unique<eng::PrefsStore>(dir_ / "prefs.db", engine_.log()));
+  auto& svc = AnalyticsService::of(engine_);
+  svc.setDataDir(dir_);
+  engine_.runFrames(1);
+  // A full disk, played by a file-size limit the store's file cannot grow past.
+  rlimit original{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit low{static_cast<rlim_t>(fs::file_size(dir_ / "prefs.db") + 64 * 1024), original.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &low);
+  engine_.deliverInput([&] {
+    engine_.prefs().setString("Replay", std::string(512 * 1024, 'x'));
+    svc.customEvent("level_complete_H", {{"level_index", "4"}});
+  });
+  engine_.runFrames(2);
+  const bool held = engine_.prefs().holdsWrites();
+  const size_t whileFailing = linesOf(outbox()).size();
+  ::setrlimit(RLIMIT_FSIZE, &original);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(held) << "the commit failed";
+  EXPECT_EQ(whileFailing, 0u) << "no news of a win that is not saved";
+  engine_.runFrames(1);
+  EXPECT_FALSE(engine_.prefs().holdsWrites());
+  EXPECT_EQ(linesOf(outbox()).size(), 1u) << "out with the commit that landed";
   engine_.setPrefs(nullptr);
 }
 
