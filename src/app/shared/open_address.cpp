@@ -35,7 +35,9 @@ bool openAddress(const std::string& address, eng::Log& log, const std::string& o
   // fonts and music), whether or not whoever opened them asked for close-on-exec.
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
   posix_spawn_file_actions_addclosefrom_np(&files, 3);
+#endif
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, prog.c_str(), &files, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&files);
