@@ -37,10 +37,12 @@ foreach(client ${clients})
     message(FATAL_ERROR "${name} opened a window without a display:\n${log}")
   endif()
 endforeach()
-# The offscreen driver still serves when it is asked for.
+# The offscreen driver still serves when it is asked for. It loads the system's EGL, whose
+# allocations outlive the run (in a library unloaded by then), so the sanitizer build's leak check
+# is off for this one run.
 if(WINDOW)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen
-                          SDL_AUDIODRIVER=dummy ${WARRIOR} --data-dir ${WORK}/offscreen --frames 3 --log ${WORK}/offscreen.log
+                          SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ${WARRIOR} --data-dir ${WORK}/offscreen --frames 3 --log ${WORK}/offscreen.log
                   RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
   file(READ ${WORK}/offscreen.log log)
   if(NOT rc EQUAL 0 OR NOT log MATCHES "window opened")

@@ -77,7 +77,10 @@ struct World {
 bool artInstalled() {
   std::string error;
   auto c = app::loadCatalogue(std::string(WARRIOR_CONTENT_DIR) + "/art/catalogue.json", error);
-  return c && SDL_RWFromFile((c->artDir + "/tilesetdefs/tileset_grassland.txt").c_str(), "rb");
+  if (!c) return false;
+  SDL_RWops* file = SDL_RWFromFile((c->artDir + "/tilesetdefs/tileset_grassland.txt").c_str(), "rb");
+  if (file) SDL_RWclose(file);
+  return file != nullptr;
 }
 
 #define NEEDS_ART() \
