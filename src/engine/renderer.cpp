@@ -82,7 +82,8 @@ void FieldCodec<MaterialRef>::read(MaterialRef& out, const json& v, LoadContext&
 void registerRenderer(TypeRegistry& reg) {
   reg.add<Renderer>("Renderer").field("model", &Renderer::model)
       .field("animationState", &Renderer::animationState)
-      .field("health", &Renderer::health).field("materials", &Renderer::materials_);
+      .field("health", &Renderer::health).field("opacity", &Renderer::opacity)
+      .field("pointedAt", &Renderer::pointedAt).field("materials", &Renderer::materials_);
 }
 
 }  // namespace eng

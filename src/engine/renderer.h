@@ -17,6 +17,8 @@ class Renderer : public Behaviour {
   std::string model;           // the art catalogue's name for what this object looks like
   std::string animationState;  // "idle", "run", "attack", ...; the kits set it
   float health = -1;           // 0 to 1 for a bar over the object, kept by the kits; below 0: none
+  float opacity = 1;           // 1 solid, 0 gone: how the window draws it (a body fading away)
+  bool pointedAt = false;      // a goal: while it is off screen the window points at it from the edge
   std::vector<std::string> held;  // names of the items in hand, kept by the kits
 
   // The materials as assigned; changing one changes every renderer that shares it.

@@ -127,6 +127,24 @@ TEST_F(Ai, AnEnemyKeptOffByAHorseStillStrikesItsRider) {
   EXPECT_LT(hp->health, hp->maxHealth);
 }
 
+// One that sees the warrior raises the alarm: an idle ally near it, facing away, engages too if
+// it can see him; one behind a wall, or too far off, stays.
+TEST_F(Ai, AnEnemyThatTakesATargetAlertsAlliesThatCanSeeIt) {
+  kits::CharacterAI* watcher = guard({0, 0, 0});
+  kits::CharacterAI* turned = guard({2, 0, 0}, 180);
+  kits::CharacterAI* walled = guard({-2, 0, 0}, 180);
+  kits::CharacterAI* far = guard({0, 0, -12}, 180);
+  auto* wall = make("Wall", {-2, 0, 2})->addComponent<eng::BoxCollider>();
+  wall->center = {0, 1.5f, 0};
+  wall->size = {3, 3, 0.5f};
+  eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 4.5f});
+  engine.runFrames(1);
+  EXPECT_EQ(watcher->currentTarget(), p);
+  EXPECT_EQ(turned->currentTarget(), p);
+  EXPECT_EQ(walled->currentTarget(), nullptr);
+  EXPECT_EQ(far->currentTarget(), nullptr);
+}
+
 TEST_F(Ai, ADeadTargetIsDroppedAndNotDetectedAgain) {
   kits::CharacterAI* ai = guard();
   eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 2});

@@ -3,6 +3,7 @@
 #include "kit_world.h"
 #include "engine/renderer.h"
 #include "kits/character/character_ai.h"
+#include "kits/character/character_controller.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
 #include "kits/character/item_manager.h"
@@ -145,6 +146,38 @@ TEST_F(Combat, TheBowsArrowFliesToTheFirstBodyOnItsWay) {
   EXPECT_EQ(arrowsFlying(), 0u);
 }
 
+// An enemy close in front is hit whether or not he stands in the aiming cone, past the
+// shooter's own horse, and from the saddle's height.
+TEST_F(Combat, TheBowHitsAnEnemyCloseInFront) {
+  struct Case {
+    const char* name;
+    eng::Vec3 enemy;
+    float shooterHeight;
+    bool horseBetween;
+  } cases[] = {
+      {"beside, out of the cone", {1.3f, 0, 1.0f}, 0, false},
+      {"behind the shooter's horse", {0, 0, 3.5f}, 0, true},
+      {"from the saddle", {0, 0, 4}, 1.2f, false},
+      {"pressed against him", {0.3f, 0, 0.6f}, 0, false},
+  };
+  items->AutoEquipItem(kBow, 1, true);
+  auto* shooter = player->getComponent<kits::Shooter>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kits::Health* enemy = dummy(c.enemy);
+    eng::GameObject* horse = c.horseBetween ? spawn("horse_brown.json", {0, 0, 1.8f}) : nullptr;
+    player->setWorldPosition({0, c.shooterHeight, 0});
+    player->transform.localRotation = {0, 0, 0};
+    engine.runFrames(1);
+    shooter->Shoot();
+    play(0.5f);
+    EXPECT_LT(enemy->health, 1000);
+    engine.destroy(enemy->gameObject());
+    if (horse) engine.destroy(horse);
+    play(shooter->cooldown);
+  }
+}
+
 TEST_F(Combat, TheRenderersShowRunningBlowsHitsAndDeath) {
   // The templates carry their characters' renderers.
   auto* look = player->getComponent<eng::Renderer>();
@@ -166,6 +199,20 @@ TEST_F(Combat, TheRenderersShowRunningBlowsHitsAndDeath) {
   foe->getComponent<kits::Health>()->Kill();
   engine.runFrames(1);
   EXPECT_EQ(foeLook->animationState, "die");
+  // The empty bar goes with the body, which lies a while, then fades and goes from view.
+  EXPECT_LT(foeLook->health, 0);
+  float lies = foe->getComponent<kits::CharacterController>()->bodyFadeAfter;
+  play(lies - 0.1f);
+  EXPECT_EQ(foeLook->opacity, 1);
+  play(0.6f);
+  EXPECT_GT(foeLook->opacity, 0.3f);
+  EXPECT_LT(foeLook->opacity, 0.7f);
+  play(0.6f);
+  EXPECT_FALSE(foeLook->enabled());
+  player->getComponent<kits::Health>()->Kill();
+  play(lies + 2);
+  EXPECT_TRUE(look->enabled()) << "the player's body stays";
+  EXPECT_EQ(look->opacity, 1);
 }
 
 TEST_F(Combat, TheRenderersCarryHealthAndTheItemsInHand) {

@@ -1,8 +1,10 @@
 // Mounting the nearest free horse, riding it, dismounting, and the step trigger on its feet.
 #include <algorithm>
+#include <cmath>
 
 #include "kit_world.h"
 #include "kits/character/character_controller.h"
+#include "kits/character/volumes.h"
 #include "kits/horse/horse.h"
 
 namespace kitstest {
@@ -107,6 +109,83 @@ TEST_F(Riding, TheStepTriggerIsFoundOnAHorseAndNotOnThePlayer) {
   holdStick(0, 1);
   play(1.2f);  // rides in
   EXPECT_NE(std::find(probe->entered.begin(), probe->entered.end(), "Horse"), probe->entered.end());
+}
+
+
+class RidingNearWater : public Riding {
+ protected:
+  eng::GameObject* box(const std::string& name, eng::Vec3 at, eng::Vec3 size, bool trigger) {
+    eng::GameObject* o = make(name, at);
+    auto* b = o->addComponent<eng::BoxCollider>();
+    b->isTrigger = trigger;
+    b->size = size;
+    b->center = {0, size.y / 2, 0};
+    return o;
+  }
+  eng::GameObject* water(eng::Vec3 at, eng::Vec3 size) {
+    eng::GameObject* o = box("River", at, size, true);
+    o->addComponent<kits::SwimVolume>();
+    return o;
+  }
+};
+
+TEST_F(RidingNearWater, ARiderWadesThroughWaterKeepingTheHorseControls) {
+  water({0, 0, 6}, {20, 2, 4});
+  eng::GameObject* horse = spawn("horse_brown.json", {0, 0, 1});
+  engine.runFrames(1);
+  rider->Mount();
+  holdStick(0, 1);
+  play(1.5f);  // through the river and out on the far bank
+  holdStick(0, 0);
+  EXPECT_GT(horse->worldPosition().z, 9);
+  EXPECT_EQ(reports.calls, (std::vector<std::string>{"ShowHorseControls"}));
+  EXPECT_FALSE(player->getComponent<kits::CharacterController>()->swimming);
+}
+
+// Standing in the river (right) beside a wall (left): the rider steps down on the nearest dry,
+// free ground instead; in the middle of a wide river he stays up.
+TEST_F(RidingNearWater, DismountingAvoidsWaterAndSolidsOrStaysUp) {
+  water({3, 0, 0}, {4, 2, 20});
+  box("Wall", {-1.6f, 0, 0}, {1, 3, 20}, false);
+  eng::GameObject* horse = spawn("horse_brown.json", {0, 0, 0});
+  engine.runFrames(1);
+  rider->Mount();
+  rider->Dismount();
+  ASSERT_FALSE(rider->mounted());
+  engine.runFrames(1);
+  eng::Vec3 at = player->worldPosition();
+  EXPECT_LT(std::abs(at.x), 0.6f) << "neither in the river nor in the wall";
+  EXPECT_GT(std::abs(at.z), 1.0f) << "toward the horse's head or tail";
+  EXPECT_NEAR(at.y, 0, 1e-4f);
+  auto* cc = player->getComponent<kits::CharacterController>();
+  EXPECT_FALSE(cc->swimming);
+  EXPECT_EQ(reports.calls, (std::vector<std::string>{"ShowHorseControls", "ShowTPSControls"}));
+
+  // Swimming in a wide river, he mounts (the weapon comes back) and cannot step down there.
+  water({0, 0, 0}, {40, 2, 40});
+  engine.runFrames(1);
+  ASSERT_TRUE(cc->swimming);
+  reports.calls.clear();
+  rider->Mount();
+  rider->Dismount();
+  EXPECT_TRUE(rider->mounted()) << "no dry ground near";
+  EXPECT_FALSE(cc->swimming);
+  EXPECT_EQ(reports.calls, (std::vector<std::string>{"WeaponAfterAction", "ShowHorseControls"}));
+  EXPECT_NEAR(distance(player->worldPosition(), horse->worldPosition()), horse->getComponent<kits::Horse>()->seatHeight, 1e-3f);
+}
+
+// Steering into a rail at a slant, the horse slides along it instead of sticking.
+TEST_F(RidingNearWater, AHorseSlidesAlongARail) {
+  box("Rail", {1.6f, 0, 10}, {1, 1.2f, 20}, false);
+  eng::GameObject* horse = spawn("horse_brown.json", {0, 0, 1});
+  engine.runFrames(1);
+  rider->Mount();
+  holdStick(0.6f, 0.8f);
+  play(1);
+  holdStick(0, 0);
+  float speed = horse->getComponent<kits::Horse>()->speed;
+  EXPECT_GT(horse->worldPosition().z, 1 + 0.8f * speed * 0.9f);
+  EXPECT_LT(horse->worldPosition().x, 1.6f - 0.5f);
 }
 
 }  // namespace

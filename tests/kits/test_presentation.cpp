@@ -1,6 +1,7 @@
 // The minimap, the typing effect, tweens by id and the drag-to-orbit camera.
 #include "engine/gui.h"
 #include "kit_world.h"
+#include "kits/character/health.h"
 #include "kits/minimap/minimap.h"
 #include "kits/orbit/orbit_camera.h"
 #include "kits/tween/tween.h"
@@ -71,6 +72,23 @@ TEST_F(Presentation, TheMapDrawsItsIconsInsideItsRectNorthUp) {
   gui.drawn.clear();
   engine.drawGui(gui);
   EXPECT_TRUE(gui.drawn.empty()) << "a hidden map draws nothing";
+}
+
+// The map turns with the view (what the camera faces is up), and a dead enemy's icon goes.
+TEST_F(Presentation, TheMapTurnsWithTheViewAndDropsTheDead) {
+  auto* map = make("Map")->addComponent<kits::MinimapMap>();
+  map->radius = 20;
+  map->SetFollowTarget(make("Player", {100, 0, 0}));
+  map->SetView(make("Camera", {}, 90));  // looking east
+  eng::GameObject* east = make("East", {110, 0, 0});
+  east->addComponent<kits::MinimapItem>()->ShowItem();
+  auto* health = east->addComponent<kits::Health>();
+  auto icons = map->visibleIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_NEAR(icons[0].offset.x, 0, 1e-4f);
+  EXPECT_NEAR(icons[0].offset.z, 10, 1e-4f) << "ahead of the view is up";
+  health->TakeDamage(health->maxHealth);
+  EXPECT_TRUE(map->visibleIcons().empty());
 }
 
 TEST_F(Presentation, TypedTextAppearsLetterByLetterAfterItsDelay) {

@@ -47,7 +47,7 @@ ids_of = {n: ids.take() for n in [
     "SoundToggle", "MusicToggle", "LevelCompletedScreen", "RateScreen", "CashEarnedText", "NextButton",
     "LevelCompleteText", "DoubleRewardButton", "LevelFailScreen", "TimesUpText", "MiniMap", "SkipLevelPanel",
     "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet",
-    "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial", "FrameTime"]}
+    "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial", "FrameTime", "FailReasonText", "LevelCounter"]}
 I = ids_of
 TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
         "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
@@ -62,6 +62,9 @@ def fail_screen():
     screen = panel("LevelFailScreen", [0, 0, 1280, 720], oid=I["LevelFailScreen"], color=SHADE, sprite="", children=[
         text("Title", [340, 60, 600, 80], "Level Failed", 52, color=(1, 0.45, 0.35, 1)),
         text("TimesUpText", [340, 160, 600, 60], "", active=False, oid=I["TimesUpText"]),
+        # Why the level was lost (fallen, the companion fell, a forbidden object); the clock's own
+        # "Time Over." takes the same place.
+        text("FailReasonText", [190, 160, 900, 60], "", active=False, oid=I["FailReasonText"]),
         button("RetryButton", [440, 300, 180, 70], "Retry", gsm("RetryButton")),
         button("LevelsButton", [660, 300, 180, 70], "Levels", gsm("LevelsButton")),
         obj("WaitRadial", [990, 625, 60, 60], oid=I["FailWaitRadial"],
@@ -97,6 +100,8 @@ def screens():
             pause,
             dict(panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
                        active=True, oid=I["TimeBar"], sprite="panel"), anchor=[0.5, 0]),
+            # What is left where the level counts (banners, markers, enemies); hidden elsewhere.
+            dict(text("LevelCounter", [250, 30, 280, 40], "", 24, active=False, oid=I["LevelCounter"]), anchor=[0, 0]),
             dict(panel("GameplayInfo", [340, 110, 600, 70],
                        [text("GameplayInfoText", [0, 0, 600, 70], oid=I["GameplayInfoText"])],
                        oid=I["GameplayInfo"], sprite="panel"), anchor=[0.5, 0]),
@@ -231,13 +236,15 @@ def scene():
         "levelCompletedScreen": I["LevelCompletedScreen"], "gameRateScreen": I["RateScreen"],
         "currentEarnedCash": I["CashEarnedText"], "nextButton": I["NextButton"],
         "levelCompleteText": I["LevelCompleteText"], "doubleRewardBtn": I["DoubleRewardButton"],
-        "levelFailScreen": I["LevelFailScreen"], "timesUpText": I["TimesUpText"], "miniMapObject": I["MiniMap"],
+        "levelFailScreen": I["LevelFailScreen"], "timesUpText": I["TimesUpText"], "failReasonText": I["FailReasonText"], "miniMapObject": I["MiniMap"],
         "miniMap": I["MiniMap"], "skipLevel": I["SkipLevelPanel"], "doubleReward": I["DoubledRewardPanel"],
         "infoDialoge": I["InfoDialoge"], "canvasSceneName": "Menus", "loading": I["Loading"],
         "loadingRadial": I["LoadingRadial"], "loadingText": I["LoadingText"]}
     return {"objects": [
         obj("GameStateManager", oid=GSM, comps=[controller, {"type": "AudioSource"}]),
-        obj("EnemyManager", oid=ROSTER, comps=[{"type": "EnemyManager"}]),
+        obj("EnemyManager", oid=ROSTER, comps=[{"type": "EnemyManager", "source": ROSTER, "killClip": "kill"},
+                                               {"type": "AudioSource"}]),
+        obj("LevelProgress", comps=[{"type": "LevelProgress", "counterText": I["LevelCounter"]}]),
         obj("FrameTime", oid=I["FrameTime"], active=False, comps=[{"type": "FPSDisplay"}]),
         obj("PlayerActions", oid=PLAYER_LINK, comps=[
             {"type": "PlayerActions", "onPlayerDeath": [call(ROSTER, "EnemyManager", "PlayerKilled")]}]),

@@ -117,12 +117,6 @@ class Place:
         c = self.add(obj("CompanionSpawn", transform=at(pos), comps=[{"type": "CompanionIns", "companions": COMPANIONS[kind]}]))
         self.lm["companionInsPosition"] = c["id"]
 
-    def cut_scene(self, length, must, skip=4, extra=()):
-        cam = self.add(obj("CutSceneCamera", transform={"position": [0, 6, -12], "rotation": [20, 0, 0]},
-                           comps=[{"type": "CutScene", "length": length}]))
-        self.lm.update(haveCutScene=True, mustWatchCutScene=must, skipTime=skip,
-                       cutSceneObjects=[cam["id"]] + [e["id"] for e in extra])
-
     # Ground, walls and props ------------------------------------------------------------------
     def solid(self, name, pos, size, model="stone_wall", rot=0):
         """A solid prop; a long wall is laid as a row of stones (or fence posts) one tile apart, so
@@ -181,14 +175,15 @@ class Place:
         self.add(obj(name, transform=at(pos), comps=[box(size), look("notice_board"),
                                                      {"type": "HorseShowInfo", "msg": msg, "timeDelay": seconds}]))
 
-    def forbidden(self, name, pos, size=(2, 2, 2), model="keg"):
-        """A keg or a fire not to be touched: the thing itself, its flames, and the zone it guards."""
+    def forbidden(self, name, pos, reason, size=(2, 2, 2), model="keg"):
+        """A keg or a fire not to be touched: the thing itself, its flames, and the zone it guards;
+        touched, it blasts and the failed screen gives `reason`."""
         parts = [obj("Zone", comps=[look("forbidden")])]
         if model == "fire":
             parts += [obj(f"Flame{k}", transform=at((dx, 0.4, dz)), comps=[look("flame")])
                       for k, (dx, dz) in enumerate(((0, 0), (-0.6, 0.3), (0.6, -0.3)), 1)]
         self.add(obj(name, transform=at(pos), children=parts,
-                     comps=[box(size, True), look(model), {"type": "DontTouchThisObject"}]))
+                     comps=[box(size, True), look(model), {"type": "DontTouchThisObject", "reason": reason}]))
 
     def waypoints(self, *points):
         """A chain ridden on horseback: the first is shown, each passed one shows the next."""
@@ -328,7 +323,6 @@ def hidden_chest(p):
 def night_watch(p):
     # Dusk in the fortress; night falls as the watch begins (the objective's OK loads the patch).
     p.place("fortress", patches=("fortress", "night"))
-    p.cut_scene(6, must=False, skip=4)
     p.decor("brazier", (-7, 15), (7, 15), (-7, 35), (7, 35))
     p.walls(-8, 8, -3, 40, "stone_wall")
     # The inner wall with its door, then the postern gate out of the fortress.
@@ -406,8 +400,9 @@ def smugglers_trail(p):
     p.horses((2, 1), (-2, 1))
     p.walls(-10, 10, -3, 44, "fence")
     p.props("pine", (1.5, 3, 1.5), (-6, 8), (6, 12), (-5, 22), (5, 28), (-6, 36))
-    p.forbidden("PowderKeg1", (-5.5, 12), (1.5, 1.5, 1.5))
-    p.forbidden("PowderKeg2", (4.5, 30), (1.5, 1.5, 1.5))
+    keg = "You touched a powder keg, and it blew up."
+    p.forbidden("PowderKeg1", (-5.5, 12), keg, (1.5, 1.5, 1.5))
+    p.forbidden("PowderKeg2", (4.5, 30), keg, (1.5, 1.5, 1.5))
     p.enemy("sword", (-3, 18))
     p.enemy("sword", (3, 18))
     p.enemy("sword", (0, 38))
@@ -434,8 +429,9 @@ def burning_village(p):
     p.companion((2, -1))
     p.walls(-10, 10, -3, 28, "fence")
     p.props("house", (4, 3, 4), (-6, 8), (6, 16), (-6, 22))
-    p.forbidden("Fire1", (-6, 11.5), (3, 2, 2), "fire")
-    p.forbidden("Fire2", (6, 12.5), (3, 2, 2), "fire")
+    fire = "You walked into the fire."
+    p.forbidden("Fire1", (-6, 11.5), fire, (3, 2, 2), "fire")
+    p.forbidden("Fire2", (6, 12.5), fire, (3, 2, 2), "fire")
     p.villager((-8.5, 1))
     p.villager((8.5, 3))
     p.enemy("sword", (-4, 14))
@@ -445,7 +441,6 @@ def burning_village(p):
 
 def hill_fort(p):
     p.place("fortress")
-    p.cut_scene(5, must=True)
     p.timed(2, 0)
     p.walls(-10, 10, -3, 34, "fence")
     # The fort has no gate on this side: its wall is climbed where the stones are rough.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/window/goal_arrow.h"
 #include "app/window/parts.h"
 #include "engine/physics.h"
 
@@ -47,6 +48,7 @@ void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, cons
   ++frame_;
   fill({0, 0, static_cast<float>(view.width), static_cast<float>(view.height)}, kGround);
   world_.draw(engine, view);
+  drawGoalArrows(renderer_, engine, world_, view.width, view.height);
   if (stick.shown) drawStick(stick);
   drawUi(engine, pointer);
   engine.drawGui(*this);

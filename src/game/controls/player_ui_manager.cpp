@@ -33,6 +33,21 @@ Item itemOf(PlayerUIManager::CurrentlyEquipedWeapon w) {
   }
   return {-1, -1};
 }
+// The weapon bar's position of each weapon's button.
+int buttonOf(PlayerUIManager::CurrentlyEquipedWeapon w) {
+  using W = PlayerUIManager::CurrentlyEquipedWeapon;
+  switch (w) {
+    case W::Axe: return 0;
+    case W::GreatSword: return 1;
+    case W::ShortKatana: return 2;
+    case W::ShortSword: return 3;
+    case W::Bow: return 4;
+    case W::None: break;
+  }
+  return -1;
+}
+constexpr eng::Color kSelectedWeapon{0.95f, 0.7f, 0.15f, 1};
+
 bool takesShield(PlayerUIManager::CurrentlyEquipedWeapon w) {
   using W = PlayerUIManager::CurrentlyEquipedWeapon;
   return w == W::Axe || w == W::ShortKatana || w == W::ShortSword;
@@ -92,6 +107,17 @@ eng::Routine equipShieldSoon(eng::Ref<kits::ItemManager> items) {
 void PlayerUIManager::onCreate() {
   instance = this;
   kits::ControlReports::current = this;
+  for (auto& b : weaponButtons) {
+    auto* image = b ? b->getComponent<eng::Image>() : nullptr;
+    buttonColors_.push_back(image ? image->color : eng::Color{});
+  }
+}
+
+void PlayerUIManager::HighlightWeapon() {
+  int chosen = buttonOf(currentlyEquipedWeapon);
+  for (size_t i = 0; i < weaponButtons.size() && i < buttonColors_.size(); ++i)
+    if (auto* image = weaponButtons[i] ? weaponButtons[i]->getComponent<eng::Image>() : nullptr)
+      image->color = static_cast<int>(i) == chosen ? kSelectedWeapon : buttonColors_[i];
 }
 
 void PlayerUIManager::onEnable() { CheckForLevelsUI(); }
@@ -168,6 +194,7 @@ void PlayerUIManager::Equip(W weapon) {
   if (!FindItemManager()) return;
   DisableWeaponButtons();
   currentlyEquipedWeapon = weapon;
+  HighlightWeapon();
   itemManager->UnequipCurrentItem(0, true);
   itemManager->UnequipCurrentItem(1, true);
   Item item = itemOf(weapon);

@@ -75,8 +75,11 @@ class PlayerUIManager : public eng::Behaviour, public kits::ControlReports {
   // Finds the player's item manager when it is not known yet; false when there is none.
   bool FindItemManager();
   void ShowControlSet(const eng::Ref<eng::GameObject>& which);
+  // The chosen weapon's button takes the highlight colour; the others keep their own.
+  void HighlightWeapon();
   void SetAlwaysAim(bool on);
   bool toggleZoom = false;
+  std::vector<eng::Color> buttonColors_;  // each weapon button's own colour, as the scene gave it
 };
 
 

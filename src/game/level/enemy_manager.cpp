@@ -22,7 +22,10 @@ void EnemyManager::AddCompanion(eng::GameObject* companion) { currentCompanion.e
 void EnemyManager::EnemyKilled(eng::GameObject* enemy) {
   auto it = std::find_if(currentEnemies.begin(), currentEnemies.end(),
                          [enemy](const eng::Ref<eng::GameObject>& e) { return e.get() == enemy; });
-  if (it != currentEnemies.end()) currentEnemies.erase(it);
+  if (it != currentEnemies.end()) {
+    currentEnemies.erase(it);
+    if (source && !killClip.name.empty()) source->PlayOneShot(killClip);
+  }
   if (!currentEnemies.empty()) return;
   int level = PrefsManager::GetCurrentLevelOfStoryOne();
   log().info("Level Index: " + std::to_string(level));
@@ -53,12 +56,14 @@ void EnemyManager::ApplyLevelRule(int level) {
   }
 }
 
-void EnemyManager::CompanionKilled(eng::GameObject* /*companion*/) { PlayerKilled(); }
+void EnemyManager::CompanionKilled(eng::GameObject* /*companion*/) { Failed("Your companion fell."); }
 
-void EnemyManager::PlayerKilled() {
+void EnemyManager::PlayerKilled() { Failed("You fell in battle."); }
+
+void EnemyManager::Failed(const std::string& reason) {
   if (auto* gsm = GameStateManager::instance.get()) {
     gsm->HideGameplay();
-    gsm->LevelFailed(3.0f);
+    gsm->LevelFailed(3.0f, reason);
   }
 }
 

@@ -1,7 +1,10 @@
 // The level scene's roster of living enemies and companions; deaths decide the level's outcome.
 #pragma once
+#include <string>
 #include <vector>
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/object.h"
 
@@ -18,6 +21,8 @@ class EnemyManager : public eng::Behaviour {
   std::vector<eng::Ref<eng::GameObject>> currentEnemies;
   std::vector<eng::Ref<eng::GameObject>> currentCompanion;
   eng::Ref<LevelTask> lastTask;
+  eng::Ref<eng::AudioSource> source;  // plays `killClip` when a listed enemy dies
+  eng::AudioClip killClip;
 
   void onCreate() override;
   void AddEnemy(eng::GameObject* enemy);
@@ -28,6 +33,8 @@ class EnemyManager : public eng::Behaviour {
 
  private:
   void ApplyLevelRule(int level);
+  // Hides the HUD and asks for the failure, with the line the failed screen shows.
+  void Failed(const std::string& reason);
 };
 
 }  // namespace game

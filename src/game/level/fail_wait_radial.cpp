@@ -15,15 +15,23 @@ void LeveFailWaitRadial::showFull(bool shown) {
   radial->fillAmount = 1;
 }
 
+bool LeveFailWaitRadial::canRun() const { return engine().timeScale() >= kSlowestRunning; }
+
 void LeveFailWaitRadial::onEnable() {
   stop = false;
-  showFull(true);
+  showFull(canRun());
 }
 
 void LeveFailWaitRadial::onUpdate() {
-  if (stop || !radial || radial->fillAmount <= 0) return;
+  if (stop || !radial) return;
+  bool running = radial->fillAmount > 0 && canRun();
+  radial->gameObject()->setActive(running);
+  if (radial->fillAmount <= 0) return;
   radial->fillAmount = std::max(0.0f, radial->fillAmount - time().deltaTime / kSeconds);
-  if (radial->fillAmount <= 0 && !Radial.empty()) Radial();
+  if (radial->fillAmount <= 0) {
+    radial->gameObject()->setActive(false);
+    if (!Radial.empty()) Radial();
+  }
 }
 
 void LeveFailWaitRadial::Stop() {

@@ -73,6 +73,7 @@ class GameStateManager : public eng::Behaviour {
   eng::Ref<eng::GameObject> doubleRewardBtn;
   eng::Ref<eng::GameObject> levelFailScreen;
   eng::Ref<eng::Text> timesUpText;
+  eng::Ref<eng::Text> failReasonText;  // the failed screen's line saying why
   eng::Ref<eng::GameObject> miniMapObject;
   eng::Ref<kits::MinimapMap> miniMap;
   bool useMinimap = false;
@@ -120,6 +121,8 @@ class GameStateManager : public eng::Behaviour {
   void LevelCompleted(float time);
   void LevelCompleted();
   void LevelFailed(float time);
+  // The same, with the line the failed screen shows; the first reason of a pending failure holds.
+  void LevelFailed(float time, const std::string& reason);
   void LevelFailed();
   void CalculateCashForLevel(int c);
   int GetTotalCash() const;
@@ -149,6 +152,7 @@ class GameStateManager : public eng::Behaviour {
   void TurnSound();
   void TurnMusic();
   void ShowObjectiveTexts();
+  std::string failReason_;
 };
 
 void registerLevelTypes(eng::TypeRegistry& reg);

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/renderer.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
@@ -82,15 +83,19 @@ void Flags::onStart() {
 
 void Waypoint::onStart() { source = gameObject()->getComponent<eng::AudioSource>(); }
 
+// Only a horse's step passes a waypoint. Anything else (the warrior on foot, the horse's body)
+// leaves it shown and armed: hiding it then would break the chain and the level could not be won.
 void Waypoint::onTriggerEnter(eng::Collider& other) {
-  if (other.gameObject()->getComponent<kits::HorseStepTrigger>()) {
-    if (nextWapoint) {
-      nextWapoint->setActive(true);
-      disableBox(gameObject());
-      if (source) source->PlayOneShot(clip);
-    }
-    if (isLast) complete(2.0f);
+  if (!other.gameObject()->getComponent<kits::HorseStepTrigger>() || passed_) return;
+  passed_ = true;
+  // The marker shows it was passed (the window can flash it) while its sound plays out.
+  if (auto* look = getComponent<eng::Renderer>()) look->animationState = "passed";
+  if (nextWapoint) {
+    nextWapoint->setActive(true);
+    disableBox(gameObject());
+    if (source) source->PlayOneShot(clip);
   }
+  if (isLast) complete(2.0f);
   invoke("Method", clip.length);
 }
 

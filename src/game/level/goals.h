@@ -52,6 +52,11 @@ class Waypoint : public eng::Behaviour {
   void onTriggerEnter(eng::Collider& other) override;
   // Hides the waypoint; the target of its own delayed call.
   void Method();
+  // Whether a horse's step has passed it.
+  bool passed() const { return passed_; }
+
+ private:
+  bool passed_ = false;
 };
 
 // The exit door: completes the level after 5 seconds and opens the door.

@@ -62,6 +62,7 @@ void GameStateManager::TimeFailed() {
     timesUpText->text = "Time Over.";
   }
   if (timeText) timeText->text = "00:00";
+  if (failReasonText) failReasonText->gameObject()->setActive(false);  // "Time Over." says it
 }
 
 void GameStateManager::PauseGame() {

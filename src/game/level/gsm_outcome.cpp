@@ -24,6 +24,11 @@ void GameStateManager::LevelFailed(float time) {
   invoke("LevelFailed", time);
 }
 
+void GameStateManager::LevelFailed(float time, const std::string& reason) {
+  if (failReason_.empty() || !engine().isInvoking(this, "LevelFailed")) failReason_ = reason;
+  LevelFailed(time);
+}
+
 void GameStateManager::LevelCompleted() {
   timeCheck = false;
   BackgroundMusicVolume(0);
@@ -60,10 +65,14 @@ void GameStateManager::LevelFailed() {
   timeCheck = false;
   BackgroundMusicVolume(0);
   isGameRunning = false;
+  engine().setTimeScale(kOutcomeTimeScale);  // first: the screen's countdown looks at it
   setShown(levelFailScreen, true);
   setShown(miniMapObject, false);
-  engine().setTimeScale(kOutcomeTimeScale);
   if (timesUpText) timesUpText->gameObject()->setActive(false);
+  if (failReasonText) {
+    failReasonText->text = failReason_;
+    failReasonText->gameObject()->setActive(!failReason_.empty());
+  }
 }
 
 void GameStateManager::CalculateCashForLevel(int c) { cashForCurrentLevel = addWithoutWrap(cashForCurrentLevel, c); }

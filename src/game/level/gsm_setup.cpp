@@ -140,11 +140,14 @@ void GameStateManager::SpawnPlayer() {
       hud->HideMoutButton();
     }
   }
-  if (camera && player)
-    if (auto* follow = camera->getComponentInChildren<kits::FollowCamera>()) follow->SetTarget(player.get());
+  kits::FollowCamera* follow = camera ? camera->getComponentInChildren<kits::FollowCamera>() : nullptr;
+  if (follow && player) follow->SetTarget(player.get());
   if (companionInsPos)
     if (auto* c = companionInsPos->getComponent<CompanionIns>()) c->InstantiateCompanion();
-  if (useMinimap && miniMap) miniMap->SetFollowTarget(player.get());
+  if (useMinimap && miniMap) {
+    miniMap->SetFollowTarget(player.get());
+    if (follow) miniMap->SetView(follow->gameObject());  // the map turns as the view does
+  }
   if (currentActiveLevel && player) watchPlayer(*currentActiveLevel->gameObject(), player.get());
 }
 

@@ -2,6 +2,7 @@
 #include "game/level/hazards.h"
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/goals.h"
 #include "game/level/shown.h"
@@ -16,7 +17,9 @@ void DoorHandle::onTriggerEnter(eng::Collider& other) {
 }
 
 void DontTouchThisObject::onTriggerEnter(eng::Collider& other) {
-  if (isPlayer(other) && GameStateManager::instance) GameStateManager::instance->LevelFailed(1.0f);
+  if (!isPlayer(other)) return;
+  if (auto* look = getComponent<eng::Renderer>()) look->animationState = "blast";
+  if (GameStateManager::instance) GameStateManager::instance->LevelFailed(1.0f, reason);
 }
 
 void HorseShowInfo::onCollisionEnter(eng::Collider& other) {

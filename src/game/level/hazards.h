@@ -17,9 +17,11 @@ class DoorHandle : public eng::Behaviour {
   void onTriggerEnter(eng::Collider& other) override;
 };
 
-// Touching it fails the level; it stays armed.
+// Touching it fails the level; it stays armed. Touched, its renderer shows "blast" (a keg's blast,
+// a fire's flare) and the failed screen says why.
 class DontTouchThisObject : public eng::Behaviour {
  public:
+  std::string reason = "You touched what you were told to leave alone.";
   void onTriggerEnter(eng::Collider& other) override;
 };
 

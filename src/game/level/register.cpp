@@ -11,6 +11,7 @@
 #include "game/level/level_loader.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_objective.h"
+#include "game/level/level_progress.h"
 #include "game/level/minimap_activator.h"
 #include "game/menus/info_dialoge.h"
 #include "game/menus/settings.h"
@@ -53,6 +54,7 @@ void registerController(eng::TypeRegistry& reg) {
       .field("doubleRewardBtn", &G::doubleRewardBtn)
       .field("levelFailScreen", &G::levelFailScreen)
       .field("timesUpText", &G::timesUpText)
+      .field("failReasonText", &G::failReasonText)
       .field("miniMapObject", &G::miniMapObject)
       .field("miniMap", &G::miniMap)
       .field("skipLevel", &G::skipLevel)
@@ -138,6 +140,7 @@ void registerContent(eng::TypeRegistry& reg) {
       .field("chestClip", &LevelTask::chestClip)
       .method("OpenGate", &LevelTask::OpenGate);
   reg.add<FinishPoint>("FinishPoint");
+  reg.add<LevelProgress>("LevelProgress").field("counterText", &LevelProgress::counterText);
   reg.add<LevelFlag>("LevelFlag").field("audioSource", &LevelFlag::audioSource);
   reg.add<Waypoint>("Waypoint")
       .field("nextWapoint", &Waypoint::nextWapoint)
@@ -146,7 +149,7 @@ void registerContent(eng::TypeRegistry& reg) {
       .method("Method", &Waypoint::Method);
   reg.add<DoorOpen>("DoorOpen").field("door", &DoorOpen::door);
   reg.add<DoorHandle>("DoorHandle").field("door", &DoorHandle::door);
-  reg.add<DontTouchThisObject>("DontTouchThisObject");
+  reg.add<DontTouchThisObject>("DontTouchThisObject").field("reason", &DontTouchThisObject::reason);
   reg.add<HorseShowInfo>("HorseShowInfo")
       .field("msg", &HorseShowInfo::msg)
       .field("timeDelay", &HorseShowInfo::timeDelay);
@@ -171,6 +174,8 @@ void registerContent(eng::TypeRegistry& reg) {
       .field("currentEnemies", &EnemyManager::currentEnemies)
       .field("currentCompanion", &EnemyManager::currentCompanion)
       .field("lastTask", &EnemyManager::lastTask)
+      .field("source", &EnemyManager::source)
+      .field("killClip", &EnemyManager::killClip)
       .method("AddEnemy", &EnemyManager::AddEnemy)
       .method("AddCompanion", &EnemyManager::AddCompanion)
       .method("EnemyKilled", &EnemyManager::EnemyKilled)

@@ -65,6 +65,19 @@ eng::GameObject* CharacterAI::detect() {
 
 void CharacterAI::steer(const eng::Vec3& dir) { moveAlong(*this, dir); }
 
+void CharacterAI::alertAllies(eng::GameObject& target) {
+  eng::GameObject* self = gameObject();
+  for (eng::GameObject* o : engine().tagged(self->tag())) {
+    auto* ally = o->getComponent<CharacterAI>();
+    if (!ally || ally == this || ally->target_ || !ally->isActiveAndEnabled() || dead(*o)) continue;
+    if (distance(o->worldPosition(), self->worldPosition()) > alertDistance) continue;
+    if (!hasTag(ally->targetTags, target.tag())) continue;
+    if (distance(o->worldPosition(), target.worldPosition()) > ally->maxDetectDistance || !clearLine(*o, target)) continue;
+    ally->target_ = &target;
+    log().info(o->path() + " alerted to " + target.path());
+  }
+}
+
 void CharacterAI::onUpdate() {
   eng::GameObject* self = gameObject();
   if (dead(*self)) {
@@ -86,6 +99,7 @@ void CharacterAI::onUpdate() {
     if (!t) return;
     target_ = t;
     log().info(self->path() + " detected " + t->path());
+    alertAllies(*t);
   }
   eng::Vec3 d = flat(t->worldPosition() - self->worldPosition());
   auto* melee = getComponent<MeleeCombat>();

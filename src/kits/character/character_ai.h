@@ -16,6 +16,9 @@ class CharacterAI : public eng::Behaviour {
   float minDetectDistance = 2;      // sensed all around up to here
   float distanceToLostTarget = 15;  // a target further away than this is lost
   float attackDistance = 1.5f;      // stops and attacks from here (an archer's is long)
+  // Taking a target, it raises the alarm: idle allies this near that can see the target (a clear
+  // line within their detection distance, whichever way they face) engage it too.
+  float alertDistance = 8;
 
   void onUpdate() override;
   eng::GameObject* currentTarget() const { return target_.get(); }
@@ -24,6 +27,7 @@ class CharacterAI : public eng::Behaviour {
 
  private:
   eng::GameObject* detect();
+  void alertAllies(eng::GameObject& target);
   void steer(const eng::Vec3& dir);
   eng::Ref<eng::GameObject> target_;
 };

@@ -36,8 +36,18 @@ void CharacterController::showPose(bool moving) {
   if (!r) return;
   auto* h = getComponent<Health>();
   r->health = h && h->maxHealth > 0 ? std::clamp(h->health / h->maxHealth, 0.0f, 1.0f) : -1;
-  if (h && h->isDead()) r->animationState = "die";
-  else if (time().time < actionUntil_) r->animationState = action_;
+  if (h && h->isDead()) {
+    // The empty bar goes with the body; the body lies a while, then fades from view.
+    r->health = -1;
+    r->animationState = "die";
+    double now = time().time;
+    if (diedAt_ < 0) diedAt_ = now;
+    if (playerControlled) return;
+    r->opacity = static_cast<float>(std::clamp(1 - (now - diedAt_ - bodyFadeAfter), 0.0, 1.0));
+    if (r->opacity <= 0) r->setEnabled(false);
+    return;
+  }
+  if (time().time < actionUntil_) r->animationState = action_;
   else r->animationState = moving ? "run" : "idle";
 }
 

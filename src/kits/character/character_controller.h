@@ -30,13 +30,21 @@ class CharacterController : public eng::Behaviour {
   // ("run"), standing ("idle") and death ("die") show by themselves.
   void act(const std::string& state, float seconds = 0.35f);
 
+  // Seconds a fallen character lies before its body fades (over one more second) and goes from
+  // view; the player's never does.
+  float bodyFadeAfter = 4;
+
   // Climbing and swimming volumes set these: climbing, the stick pushed against a wall climbs it;
   // swimming is slower.
   bool climbing = false;
   bool swimming = false;
+  // Set by the horse kit while a horse carries the character: the horse wades and the volumes
+  // leave the rider's state and controls alone.
+  bool riding = false;
 
  private:
   void fall(float dt);
+  double diedAt_ = -1;
   void showPose(bool moving);
   std::string action_;
   double actionUntil_ = -1;

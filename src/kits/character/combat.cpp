@@ -109,16 +109,23 @@ void Shooter::Shoot() {
   if (!bow || selfDead(*this) || now < readyAt_) return;
   readyAt_ = now + cooldown;
   eng::GameObject* self = gameObject();
-  eng::GameObject* t = nearestTarget(*self, {targetTags, bow->reach, 0, alwaysAim ? 360 : fieldOfView});
+  eng::GameObject* t = nearestTarget(*self, {targetTags, bow->reach, closeRange, alwaysAim ? 360 : fieldOfView});
   eng::Vec3 dir = t ? flat(t->worldPosition() - self->worldPosition()) : eng::Vec3{};
   if (dir.length() < 1e-4f) dir = flat(self->forward());
   dir = dir.normalized();
   self->transform.localRotation.y = yawOf(dir);
   if (auto* cc = getComponent<CharacterController>()) cc->act("shoot");
+  eng::Vec3 from = self->worldPosition() + eng::Vec3{0, kChestHeight, 0};
+  eng::Vec3 flight = dir;
+  if (t) {
+    eng::Vec3 to = t->worldPosition() + eng::Vec3{0, kChestHeight, 0} - from;
+    if (to.length() > 1e-4f) flight = to.normalized();
+  }
   eng::GameObject* a = engine().createObject("Arrow");
-  a->setWorldPosition(self->worldPosition() + eng::Vec3{0, kChestHeight, 0});
+  a->setWorldPosition(from);
   a->transform.localRotation = {0, yawOf(dir), 0};
   auto* arrow = a->addComponent<Arrow>();
+  arrow->direction = flight;
   arrow->targetTags = targetTags;
   arrow->damage = bow->damage;
   arrow->speed = arrowSpeed;
@@ -131,12 +138,13 @@ void Arrow::onUpdate() {
   eng::GameObject* self = gameObject();
   float step = std::min(speed * time().deltaTime, range - flown_);
   eng::Vec3 from = self->worldPosition();
-  eng::Vec3 to = from + flat(self->forward()).normalized() * std::max(step, 0.0f);
+  eng::Vec3 way = direction.length() > 1e-4f ? direction : flat(self->forward()).normalized();
+  eng::Vec3 to = from + way * std::max(step, 0.0f);
   eng::GameObject* owner = shooter.get();
   auto hit = eng::castSegment(engine(), from, to, eng::Triggers::Ignore, [&](const eng::Collider& c) {
     eng::GameObject* body = bodyOf(c);
     auto* h = body->getComponent<Health>();
-    return within(body, owner) || within(body, self) || (h && h->isDead());
+    return within(body, owner) || within(body, self) || (h && h->isDead()) || isHorse(c);
   });
   if (hit) {
     eng::GameObject* body = bodyOf(*hit->collider);

@@ -34,13 +34,15 @@ class MeleeCombat : public eng::Behaviour {
 };
 
 // A shot arrow: flies straight at its speed and hurts the first body it meets, if that is a
-// target; a wall or anything else solid stops it too. Gone after its range.
+// target; a wall or anything else solid stops it too, but not a horse (a rider shoots past his
+// own). Gone after its range.
 class Arrow : public eng::Behaviour {
  public:
   std::vector<std::string> targetTags;
   float damage = 0;
   float speed = 25;
   float range = 30;
+  eng::Vec3 direction;                // unit; zero flies along the arrow's own facing
   eng::Ref<eng::GameObject> shooter;  // never hit by its own arrow
 
   void onUpdate() override;
@@ -49,12 +51,14 @@ class Arrow : public eng::Behaviour {
   float flown_ = 0;
 };
 
-// Shoots arrows from a ranged item: at the nearest target in its cone (or anywhere while aiming
-// all the time), else straight ahead.
+// Shoots arrows from a ranged item: at the nearest target in its cone, within its close range or
+// anywhere while aiming all the time, else straight ahead. An aimed arrow flies at the target's
+// chest, so a shot from the saddle or at a rider meets the body.
 class Shooter : public eng::Behaviour {
  public:
   std::vector<std::string> targetTags{"Enemy"};
   float fieldOfView = 40;  // the cone a shot aims into, unless aiming all the time
+  float closeRange = 3;    // metres within which a shot aims all around, as a blow turns
   bool alwaysAim = false;  // the bow-zoom switch: aim wherever the target is
   float cooldown = 0.8f;   // seconds between shots
   float arrowSpeed = 25;   // metres per second

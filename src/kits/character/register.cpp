@@ -54,6 +54,7 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("gravity", &CharacterController::gravity)
       .field("climbSpeed", &CharacterController::climbSpeed)
       .field("swimSpeedFactor", &CharacterController::swimSpeedFactor)
+      .field("bodyFadeAfter", &CharacterController::bodyFadeAfter)
       .method("Jump", &CharacterController::Jump);
   reg.add<FollowCamera>("FollowCamera")
       .field("target", &FollowCamera::target)
@@ -79,6 +80,7 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
   reg.add<Shooter>("Shooter")
       .field("targetTags", &Shooter::targetTags)
       .field("fieldOfView", &Shooter::fieldOfView)
+      .field("closeRange", &Shooter::closeRange)
       .field("alwaysAim", &Shooter::alwaysAim)
       .field("cooldown", &Shooter::cooldown)
       .field("arrowSpeed", &Shooter::arrowSpeed)
@@ -96,7 +98,8 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("maxDetectDistance", &CharacterAI::maxDetectDistance)
       .field("minDetectDistance", &CharacterAI::minDetectDistance)
       .field("distanceToLostTarget", &CharacterAI::distanceToLostTarget)
-      .field("attackDistance", &CharacterAI::attackDistance);
+      .field("attackDistance", &CharacterAI::attackDistance)
+      .field("alertDistance", &CharacterAI::alertDistance);
   reg.add<CompanionAI>("CompanionAI")
       .field("followTarget", &CompanionAI::followTarget)
       .field("followTag", &CompanionAI::followTag)

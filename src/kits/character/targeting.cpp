@@ -32,13 +32,19 @@ eng::GameObject* bodyOf(const eng::Collider& c) {
   return c.gameObject();
 }
 
+bool isHorse(const eng::Collider& c) {
+  for (eng::GameObject* o = c.gameObject(); o; o = o->parent())
+    if (o->getComponent<Horse>()) return true;
+  return false;
+}
+
 bool clearLine(const eng::GameObject& a, const eng::GameObject& b) {
   eng::Vec3 up{0, kChestHeight, 0};
   // Characters and horses do not hide one another; only what stands still in the level does.
   auto isBody = [](const eng::Collider& c) {
     for (eng::GameObject* o = c.gameObject(); o; o = o->parent())
-      if (o->getComponent<Health>() || o->getComponent<Horse>()) return true;
-    return false;
+      if (o->getComponent<Health>()) return true;
+    return isHorse(c);
   };
   auto hit = eng::castSegment(a.engine(), a.worldPosition() + up, b.worldPosition() + up, eng::Triggers::Ignore, isBody);
   return !hit;

@@ -28,6 +28,8 @@ constexpr float kChestHeight = 1;
 // Whether nothing solid but characters and horses stands between a and b at chest height (a
 // wall, a gate would).
 bool clearLine(const eng::GameObject& a, const eng::GameObject& b);
+// Whether the collider is part of a horse (its body or its feet).
+bool isHorse(const eng::Collider& c);
 // The character a collider belongs to: its object or the nearest parent with health; else its object.
 eng::GameObject* bodyOf(const eng::Collider& c);
 // Whether o is inside root's tree (root itself included).

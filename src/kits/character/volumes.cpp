@@ -19,7 +19,7 @@ namespace {
 void crossVolume(eng::Engine& engine, eng::Collider& other, bool CharacterController::*state, bool entering,
                  const char* action, void (ControlReports::*actionControls)()) {
   CharacterController* cc = playerOf(other);
-  if (!cc || cc->*state == entering) return;
+  if (!cc || cc->riding || cc->*state == entering) return;
   cc->*state = entering;
   report(engine, std::string(action) + (entering ? " started" : " stopped"), [&](ControlReports& r) {
     if (entering) {

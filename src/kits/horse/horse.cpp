@@ -4,11 +4,14 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "engine/physics.h"
 #include "engine/renderer.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
 #include "kits/character/motion.h"
+#include "kits/character/targeting.h"
+#include "kits/character/volumes.h"
 #include "kits/character/yaw.h"
 
 namespace kits {
@@ -47,12 +50,18 @@ void HorseRider::Mount() {
     return;
   }
   horse_ = best;
-  riding_ = true;
   best->rider_ = self;
   auto* cc = getComponent<CharacterController>();
-  if (cc) cc->setEnabled(false);  // the horse moves now; the rider sits on it
+  // A rider who was swimming or climbing leaves that state: the horse carries him now.
+  bool wasInAction = cc && (cc->swimming || cc->climbing);
+  if (cc) cc->swimming = cc->climbing = false;
+  setRiding(true);
   sit();
-  if (cc && cc->playerControlled) report(engine(), "mounted", [](ControlReports& r) { r.ShowHorseControls(); });
+  if (cc && cc->playerControlled)
+    report(engine(), "mounted", [wasInAction](ControlReports& r) {
+      if (wasInAction) r.WeaponAfterAction();
+      r.ShowHorseControls();
+    });
 }
 
 void HorseRider::Dismount() {
@@ -60,17 +69,69 @@ void HorseRider::Dismount() {
   if (!h) return;
   eng::GameObject* self = gameObject();
   eng::GameObject* ho = h->gameObject();
+  std::optional<eng::Vec3> spot = landing(*ho);
+  if (!spot) {
+    auto* hp = getComponent<Health>();
+    if (!hp || !hp->isDead()) {
+      engine().log().info(self->path() + ": no dry, free ground beside the horse to step down on");
+      return;
+    }
+    // A fallen rider comes off wherever he is.
+    spot = flat(ho->worldPosition() + turnByYaw({dismountSide, 0, 0}, ho->worldRotation().y)) +
+           eng::Vec3{0, ho->worldPosition().y, 0};
+  }
   h->rider_.reset();
   horse_.reset();
-  eng::Vec3 side = turnByYaw({dismountSide, 0, 0}, ho->worldRotation().y);
-  self->setWorldPosition(flat(ho->worldPosition() + side) + eng::Vec3{0, ho->worldPosition().y, 0});
+  self->setWorldPosition(*spot);
   stepOff();
 }
 
+std::optional<eng::Vec3> HorseRider::landing(const eng::GameObject& horse) const {
+  const eng::GameObject* self = gameObject();
+  std::vector<eng::Shape> own;
+  for (auto& c : self->components())
+    if (auto* col = c->collider(); col && !col->isTrigger && col->isActiveAndEnabled()) own.push_back(col->worldShape());
+  eng::Vec3 ground = flat(horse.worldPosition()) + eng::Vec3{0, horse.worldPosition().y, 0};
+  auto ownedHere = [&](const eng::Collider& c) { return within(c.gameObject(), self) || within(c.gameObject(), &horse); };
+  // Characters and horses stand aside; what stands still in the level does not.
+  auto body = [&](const eng::Collider& c) { return ownedHere(c) || bodyOf(c)->getComponent<Health>() || isHorse(c); };
+  auto free = [&](const eng::Vec3& at) {
+    // Nothing solid between the saddle and the spot: the rider never steps through a wall.
+    eng::Vec3 up{0, kChestHeight, 0};
+    if (eng::castSegment(engine(), ground + up, at + up, eng::Triggers::Ignore, body)) return false;
+    for (eng::Shape s : own) {
+      s.center += at - self->worldPosition();
+      for (eng::Collider* c : eng::overlapShape(engine(), s, eng::Triggers::Include)) {
+        if (ownedHere(*c)) continue;
+        if (!c->isTrigger || c->getComponent<SwimVolume>()) return false;
+      }
+    }
+    return true;
+  };
+  // The horse's right side first, then its left, then round toward its head and tail, then the
+  // same further out: the nearest free spot wins.
+  static const float kTurns[] = {0, 180, 22.5f, -22.5f, 157.5f, -157.5f, 45, -45, 135, -135, 67.5f, -67.5f,
+                                 112.5f, -112.5f, 90, -90};
+  float yaw = horse.worldRotation().y;
+  for (float radius = dismountSide; radius <= dismountSide + 6.01f; radius += 0.75f)
+    for (float turn : kTurns) {
+      eng::Vec3 at = ground + turnByYaw({radius, 0, 0}, yaw + turn);
+      if (free(at)) return at;
+    }
+  return std::nullopt;
+}
+
+void HorseRider::setRiding(bool on) {
+  riding_ = on;
+  if (auto* cc = getComponent<CharacterController>()) {
+    cc->riding = on;
+    cc->setEnabled(!on);  // while riding the horse moves; the rider sits on it
+  }
+}
+
 void HorseRider::stepOff() {
-  riding_ = false;
+  setRiding(false);
   auto* cc = getComponent<CharacterController>();
-  if (cc) cc->setEnabled(true);
   if (cc && cc->playerControlled) report(engine(), "dismounted", [](ControlReports& r) { r.ShowTPSControls(); });
 }
 
@@ -78,8 +139,7 @@ void HorseRider::onDisable() {
   // A rider that goes away frees its horse, and comes back on foot.
   if (Horse* h = horse_.get()) h->rider_.reset();
   horse_.reset();
-  riding_ = false;
-  if (auto* cc = getComponent<CharacterController>()) cc->setEnabled(true);
+  setRiding(false);
 }
 
 void HorseRider::sit() {

@@ -1,5 +1,7 @@
 // The horse-riding kit: horses, the rider on the player, and the step trigger on a horse's feet.
 #pragma once
+#include <optional>
+
 #include "engine/object.h"
 
 namespace kits {
@@ -22,10 +24,11 @@ class Horse : public eng::Behaviour {
 // Marks the collider of a horse's feet; goal triggers test for it to know a horse stepped in.
 class HorseStepTrigger : public eng::Behaviour {};
 
-// On the player: mounts the nearest free horse, rides it with the stick, dismounts beside it.
+// On the player: mounts the nearest free horse, rides it with the stick, dismounts beside it on
+// dry, free ground (never into water or a solid); with none near, the rider stays up.
 class HorseRider : public eng::Behaviour {
  public:
-  float dismountSide = 1.5f;  // metres to the horse's right where the rider lands
+  float dismountSide = 1.5f;  // metres to the horse's right where the rider lands when it is free
 
   void Mount();
   void Dismount();
@@ -37,6 +40,9 @@ class HorseRider : public eng::Behaviour {
  private:
   void sit();
   void stepOff();
+  // The nearest spot round the horse where the rider can stand, if any.
+  std::optional<eng::Vec3> landing(const eng::GameObject& horse) const;
+  void setRiding(bool on);
   eng::Ref<Horse> horse_;
   bool riding_ = false;
 };

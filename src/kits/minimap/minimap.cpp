@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/ui_pointer.h"
+#include "kits/character/health.h"
 #include "kits/character/yaw.h"
 
 namespace kits {
@@ -16,11 +17,14 @@ std::vector<MinimapMap::Icon> MinimapMap::visibleIcons() const {
   eng::GameObject* centre = followTarget.get();
   if (!centre) return out;
   eng::Vec3 c = centre->worldPosition();
+  float yaw = view ? view->worldRotation().y : 0;
   std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
     if (!o.activeSelf()) return;
-    if (auto* item = o.getComponent<MinimapItem>(); item && item->isActiveAndEnabled() && item->iconShown) {
+    auto* item = o.getComponent<MinimapItem>();
+    auto* health = o.getComponent<Health>();
+    if (item && item->isActiveAndEnabled() && item->iconShown && !(health && health->isDead())) {
       eng::Vec3 d = flat(o.worldPosition() - c);
-      if (d.length() <= radius) out.push_back({item, d});
+      if (d.length() <= radius) out.push_back({item, turnByYaw(d, -yaw)});
     }
     for (auto& ch : o.children()) walk(*ch);
   };

@@ -19,17 +19,21 @@ class MinimapItem : public eng::Behaviour {
 class MinimapMap : public eng::Behaviour {
  public:
   eng::Ref<eng::GameObject> followTarget;
+  // The map turns with this object's facing (the player's camera), which points up; none: north up.
+  eng::Ref<eng::GameObject> view;
   float radius = 60;  // metres of the world the map shows around its centre
 
   void SetFollowTarget(eng::GameObject* t) { followTarget = t; }
+  void SetView(eng::GameObject* v) { view = v; }
 
   struct Icon {
     const MinimapItem* item;
-    eng::Vec3 offset;  // from the map's centre, on the ground plane
+    eng::Vec3 offset;  // from the map's centre on the ground plane, turned with the view: +z is up
   };
-  // The shown icons of active items within the radius of the follow target, nearest first.
+  // The shown icons of active items within the radius of the follow target, nearest first; a dead
+  // character's icon goes with it.
   std::vector<Icon> visibleIcons() const;
-  // Draws the shown icons over the map's own rect, the follow target at its centre, north up.
+  // Draws the shown icons over the map's own rect, the follow target at its centre.
   void onGui(eng::Gui& gui) override;
 };
 

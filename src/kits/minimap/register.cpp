@@ -8,8 +8,10 @@ namespace kits {
 void registerMinimapKit(eng::TypeRegistry& reg) {
   reg.add<MinimapMap>("MinimapMap")
       .field("followTarget", &MinimapMap::followTarget)
+      .field("view", &MinimapMap::view)
       .field("radius", &MinimapMap::radius)
-      .method("SetFollowTarget", &MinimapMap::SetFollowTarget);
+      .method("SetFollowTarget", &MinimapMap::SetFollowTarget)
+      .method("SetView", &MinimapMap::SetView);
   reg.add<MinimapItem>("MinimapItem")
       .field("icon", &MinimapItem::icon)
       .field("iconShown", &MinimapItem::iconShown)

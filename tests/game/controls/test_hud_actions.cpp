@@ -21,6 +21,21 @@ TEST_F(HudTest, APressedWeaponButtonLocksThemAllUntilTwoSecondsAfterTheFirstChan
   EXPECT_EQ(ui().currentlyEquipedWeapon, W::GreatSword);
 }
 
+// The chosen weapon's button stands out on the bar; choosing another moves the highlight.
+TEST_F(HudTest, TheChosenWeaponIsHighlightedOnTheBar) {
+  hud(14);
+  ui().ShowAllWeaponsButtons();
+  auto colour = [&](int i) { return ui().weaponButtons[i]->getComponent<eng::Image>()->color; };
+  const eng::Color plain = colour(1);
+  EXPECT_EQ(colour(0), plain) << "nothing chosen yet";
+  EXPECT_TRUE(press("Weapon0"));
+  EXPECT_NE(colour(0), plain);
+  seconds(2.1f);
+  EXPECT_TRUE(press("Weapon1"));
+  EXPECT_EQ(colour(0), plain);
+  EXPECT_NE(colour(1), plain);
+}
+
 TEST_F(HudTest, ClimbingWithTheGreatSwordPutsItAwayAndTakesItUpAgainWithoutAShield) {
   hud(14);
   auto* wall = engine_->createObject("Wall");

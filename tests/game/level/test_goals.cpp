@@ -162,17 +162,22 @@ TEST_F(WaypointTest, AHorsePassesTheChainToTheLastWaypoint) {
   expectScreenAt("CompletedScreen", 2 - 2 / 30.0f);
 }
 
-TEST_F(WaypointTest, EnteredWithoutTheStepTriggerItOnlyHidesAfterItsClip) {
-  for (auto* w : {first_, last_}) {
-    w->gameObject()->setActive(true);
-    touch(w->gameObject());
-  }
+// The warrior on foot or the horse's body brushing a marker must not break the chain: it stays
+// shown and armed, and the horse's step still passes it afterwards.
+TEST_F(WaypointTest, EnteredWithoutTheStepTriggerItStaysShownAndArmed) {
+  touch(first_->gameObject());
   EXPECT_EQ(heard("chime"), 0);
-  EXPECT_TRUE(first_->gameObject()->getComponent<eng::BoxCollider>()->enabled());
   EXPECT_FALSE(pending("LevelCompleted"));
-  seconds(1.6f);
-  EXPECT_FALSE(first_->gameObject()->activeSelf());
+  seconds(2);
+  EXPECT_TRUE(first_->gameObject()->activeSelf());
+  EXPECT_TRUE(first_->gameObject()->getComponent<eng::BoxCollider>()->enabled());
   EXPECT_FALSE(last_->gameObject()->activeSelf());
+  touch(first_->gameObject(), horse_);
+  EXPECT_TRUE(last_->gameObject()->activeSelf()) << "the chain goes on";
+  touch(last_->gameObject());
+  seconds(2);
+  EXPECT_TRUE(last_->gameObject()->activeSelf());
+  EXPECT_FALSE(pending("LevelCompleted"));
 }
 
 TEST_F(GoalTest, ExitDoorCompletesAtFiveSecondsAndGoesAtThree) {

@@ -123,5 +123,22 @@ TEST_F(CountdownTest, RunsOutInFiveSecondsOnceOrStopsAndRestartsFull) {
   EXPECT_NEAR(image_->fillAmount, 1 - 1 / 150.0f, 1e-4f) << "starts again from full";
 }
 
+
+// Behind a death's frozen world the countdown cannot run: its circle stays hidden instead of
+// sitting still; where it runs (after the clock's failure) it shows until it has run out.
+TEST_F(CountdownTest, TheCircleShowsOnlyWhileItCanRun) {
+  seconds(0.5f);  // the level has started, at time scale 1
+  engine_->setTimeScale(0.0000001f);
+  panel_->setActive(true);
+  frames(2);
+  EXPECT_FALSE(image_->gameObject()->activeSelf());
+  engine_->setTimeScale(1);
+  frames(2);
+  EXPECT_TRUE(image_->gameObject()->activeSelf());
+  seconds(5.2f);
+  EXPECT_EQ(announced_, 1);
+  EXPECT_FALSE(image_->gameObject()->activeSelf()) << "run out";
+}
+
 }  // namespace
 }  // namespace level_test
