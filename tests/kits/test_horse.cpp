@@ -174,6 +174,21 @@ TEST_F(RidingNearWater, DismountingAvoidsWaterAndSolidsOrStaysUp) {
   EXPECT_NEAR(distance(player->worldPosition(), horse->worldPosition()), horse->getComponent<kits::Horse>()->seatHeight, 1e-3f);
 }
 
+// Ridden straight at the end of a bridge's rail that it only clips, the horse edges round it
+// onto the bridge instead of sticking there.
+TEST_F(RidingNearWater, AHorseRiddenOntoABridgeOffItsMiddleIsGuidedIn) {
+  box("RailLeft", {-2.5f, 0, 10}, {1, 1.2f, 8}, false);
+  box("RailRight", {2.5f, 0, 10}, {1, 1.2f, 8}, false);
+  eng::GameObject* horse = spawn("horse_brown.json", {1.75f, 0, 0});
+  engine.runFrames(1);
+  rider->Mount();
+  holdStick(0, 1);
+  play(2);
+  holdStick(0, 0);
+  EXPECT_GT(horse->worldPosition().z, 12);
+  EXPECT_LT(horse->worldPosition().x, 1.5f + 0.01f);
+}
+
 // Steering into a rail at a slant, the horse slides along it instead of sticking.
 TEST_F(RidingNearWater, AHorseSlidesAlongARail) {
   box("Rail", {1.6f, 0, 10}, {1, 1.2f, 20}, false);

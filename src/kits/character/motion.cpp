@@ -17,6 +17,8 @@ namespace {
 // so collision hooks fire, while the shrunk shape used for the move stays clear of it.
 constexpr float kSkin = 0.02f;
 constexpr int kBisections = 10;
+// A body stopped by a corner it only clips edges round it, stepping aside by up to this much.
+constexpr float kCornerMargin = 0.45f;
 
 eng::Shape shrunk(eng::Shape s, float by) {
   if (s.sphere) s.radius = std::max(0.0f, s.radius - by);
@@ -91,6 +93,25 @@ eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::Gam
       (blocked(made + step * mid) ? hi : lo) = mid;
     }
     made += step * lo;
+  }
+  // Stopped short by the end of a rail or a wall's corner that it only clips, the body edges
+  // round it: a horse ridden onto a bridge a little off its middle is guided in, not held.
+  eng::Vec3 wanted{delta.x, 0, delta.z};
+  float want = wanted.length();
+  if (want > 1e-4f && eng::Vec3{made.x, 0, made.z}.length() < want * 0.5f) {
+    eng::Vec3 side = eng::Vec3{-wanted.z, 0, wanted.x} * (1.0f / want);
+    bool rounded = false;
+    for (float d = 0.05f; d <= kCornerMargin + 1e-4f && !rounded; d += 0.05f)
+      for (float sign : {1.0f, -1.0f}) {
+        eng::Vec3 aside = side * (sign * d);
+        if (blocked(made + aside + wanted)) continue;
+        eng::Vec3 nudge = side * (sign * std::min(d, want));
+        if (!blocked(made + nudge)) {
+          made += nudge;
+          rounded = true;
+          break;
+        }
+      }
   }
   body.setWorldPosition(body.worldPosition() + made);
   return made;
