@@ -15,7 +15,7 @@ void LeveFailWaitRadial::showFull(bool shown) {
   radial->fillAmount = 1;
 }
 
-bool LeveFailWaitRadial::canRun() const { return engine().timeScale() >= kSlowestRunning; }
+bool LeveFailWaitRadial::canRun() const { return time().timeScale >= kSlowestRunning; }
 
 void LeveFailWaitRadial::onEnable() {
   stop = false;
