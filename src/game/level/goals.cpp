@@ -28,7 +28,22 @@ void disableBox(eng::GameObject* o) {
 
 bool isPlayer(const eng::Collider& other) { return other.gameObject()->tag() == "Player"; }
 
-void LevelTask::OpenGate() { kits::Tweens::PlayById(engine(), "OpenDoor"); }
+void showState(eng::GameObject* o, const char* state) {
+  if (auto* look = o ? o->getComponent<eng::Renderer>() : nullptr) look->animationState = state;
+}
+
+namespace {
+// The gates of the task's level that the "OpenDoor" tweens move.
+void showGatesOpening(eng::GameObject& o) {
+  if (auto* t = o.getComponent<kits::Tween>(); t && t->id == "OpenDoor" && t->playing()) showState(&o, "open");
+  for (auto& c : o.children()) showGatesOpening(*c);
+}
+}  // namespace
+
+void LevelTask::OpenGate() {
+  kits::Tweens::PlayById(engine(), "OpenDoor");
+  if (eng::GameObject* level = gameObject()->parent()) showGatesOpening(*level);
+}
 
 void LevelTask::onTriggerEnter(eng::Collider& other) {
   if (!isPlayer(other)) return;
@@ -66,6 +81,8 @@ void LevelFlag::onTriggerEnter(eng::Collider& other) {
   } else {
     showLooks(true, false);
   }
+  showState(gameObject(), "taken");
+  for (auto& look : gameObject()->children()) showState(look.get(), "taken");
   size_t flags = engine().findWithTag("Flag").size();
   std::string count = "Flag Length " + std::to_string(flags);
   if (flags == (level == 17 ? 0u : 11u) && noEnemyLeft()) {
@@ -104,7 +121,10 @@ void Waypoint::Method() { gameObject()->setActive(false); }
 void DoorOpen::onTriggerEnter(eng::Collider& other) {
   if (!isPlayer(other)) return;
   complete(5.0f);
-  if (door) door->SetTrigger("Open");
+  if (door) {
+    door->SetTrigger("Open");
+    showState(door->gameObject(), "open");
+  }
   engine().destroy(gameObject(), 3.0f);
 }
 

@@ -68,5 +68,8 @@ class DoorOpen : public eng::Behaviour {
 
 // Whether the collider's object is the player.
 bool isPlayer(const eng::Collider& other);
+// Sets the look of the object's renderer, if it has one: "open" for a door or gate seen opening,
+// "taken" for a flag taken, which the window draws as the catalogue says.
+void showState(eng::GameObject* o, const char* state);
 
 }  // namespace game

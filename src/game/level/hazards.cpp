@@ -12,7 +12,10 @@ namespace game {
 
 void DoorHandle::onTriggerEnter(eng::Collider& other) {
   if (!isPlayer(other)) return;
-  if (door) door->SetTrigger("Open");
+  if (door) {
+    door->SetTrigger("Open");
+    showState(door->gameObject(), "open");
+  }
   engine().destroy(gameObject(), 3.0f);
 }
 
