@@ -11,8 +11,8 @@
 namespace app {
 
 namespace {
-constexpr float kMargin = 46;  // pixels from the edge to the arrow's tip
-constexpr float kSize = 26;
+constexpr float kMargin = 40;  // pixels from the edge to the arrow's tip
+constexpr float kSize = 22;
 constexpr SDL_Color kFill{255, 200, 40, 235};
 constexpr SDL_Color kRim{40, 25, 0, 235};
 
@@ -21,11 +21,20 @@ void triangle(SDL_Renderer* r, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Col
   SDL_RenderGeometry(r, nullptr, v, 3, nullptr, 0);
 }
 
+// A head and a shaft behind it, dark rim under a gold fill, pointing along (dx, dy).
 void arrow(SDL_Renderer* r, SDL_FPoint tip, float dx, float dy, float size) {
   float px = -dy, py = dx;  // across the arrow
-  auto at = [&](float along, float across) { return SDL_FPoint{tip.x + dx * along + px * across, tip.y + dy * along + py * across}; };
-  triangle(r, at(0, 0), at(-size * 1.1f, size * 0.7f), at(-size * 1.1f, -size * 0.7f), kRim);
-  triangle(r, at(-3, 0), at(-size * 1.1f + 3, size * 0.55f), at(-size * 1.1f + 3, -size * 0.55f), kFill);
+  auto at = [&](float along, float across) {
+    return SDL_FPoint{tip.x + dx * along * size + px * across * size, tip.y + dy * along * size + py * across * size};
+  };
+  auto quad = [&](float a0, float a1, float w, SDL_Color c) {
+    triangle(r, at(a0, -w), at(a0, w), at(a1, w), c);
+    triangle(r, at(a0, -w), at(a1, w), at(a1, -w), c);
+  };
+  triangle(r, at(0, 0), at(-1.3f, 0.7f), at(-1.3f, -0.7f), kRim);
+  quad(-1.2f, -2.4f, 0.3f, kRim);
+  triangle(r, at(-0.15f, 0), at(-1.2f, 0.56f), at(-1.2f, -0.56f), kFill);
+  quad(-1.15f, -2.3f, 0.18f, kFill);
 }
 }  // namespace
 
