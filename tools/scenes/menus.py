@@ -105,6 +105,21 @@ def dialog(name, rect, children, active=False, oid=None, comps=()):
     return panel(name, rect, children, active, oid, color=PLAIN, comps=comps)
 
 
+def modal(name, rect, children, oid=None, comps=()):
+    """A dialog over a dimmed, stretched backdrop that keeps the screen below (and its hints) from
+    showing beside it or taking a press; its children keep their places in the dialog's frame."""
+    x, y = rect[0], rect[1]
+
+    def shifted(c):
+        c = dict(c)
+        c["rect"] = [c["rect"][0] + x, c["rect"][1] + y] + c["rect"][2:]
+        return c
+    frame = obj("Frame", rect, comps=[{"type": "Image", "sprite": "dialog", "color": list(PLAIN)}])
+    o = panel(name, [0, 0, 1280, 720], [frame] + [shifted(c) for c in children], oid=oid, color=(0, 0, 0, 0.6),
+              comps=comps, sprite="", stretch=True)
+    return o
+
+
 def screen(name, rect, children, background, active=False, oid=None, comps=()):
     """A whole screen over a background picture, which fills a window of any shape."""
     return panel(name, rect, children, active, oid, color=(0.75, 0.75, 0.8, 1), comps=comps, sprite=background,
@@ -332,7 +347,7 @@ def settings():
 
     def setting(method, arg=None):
         return [call("Settings", "Settings", method, arg)]
-    return dialog("Settings", [290, 90, 700, 560], oid=I["Settings"], comps=[s], children=[
+    return modal("Settings", [290, 90, 700, 560], oid=I["Settings"], comps=[s], children=[
         text("Title", [150, 16, 400, 60], "Settings", 40, color=GOLD),
         toggle("SoundToggle", [60, 100, 260, 50], "Sound", setting("Set_AmbientSound"), I["SoundToggle"]),
         toggle("MusicToggle", [380, 100, 260, 50], "Music", setting("Set_AmbientMusic"), I["MusicToggle"]),
@@ -390,7 +405,7 @@ def rate_dialog():
 
 
 def privacy_panel():
-    return dialog("PrivacyPanel", [240, 100, 800, 520], oid=I["PrivacyPanel"], comps=[
+    return modal("PrivacyPanel", [240, 100, 800, 520], oid=I["PrivacyPanel"], comps=[
         {"type": "PrivacyPolicy", "m_Text_privacyPolicy": I["PrivacyText"], "AgrementText": AGREEMENT}], children=[
         text("Title", [200, 16, 400, 60], "Privacy", 40, color=GOLD),
         text("PrivacyText", [40, 90, 720, 300], "", 24, left=True, oid=I["PrivacyText"]),
