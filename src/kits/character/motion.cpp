@@ -18,7 +18,7 @@ namespace {
 constexpr float kSkin = 0.02f;
 constexpr int kBisections = 10;
 // A body stopped by a corner it only clips edges round it, stepping aside by up to this much.
-constexpr float kCornerMargin = 0.45f;
+constexpr float kCornerMargin = 0.6f;
 
 eng::Shape shrunk(eng::Shape s, float by) {
   if (s.sphere) s.radius = std::max(0.0f, s.radius - by);

@@ -9,7 +9,7 @@ namespace kits {
 // others. The body's shape is its own solid colliders and its children's; a body without any
 // moves freely. Nothing stops it that it already touches (it can walk out of what it stands in),
 // nor the colliders of `ignore` and its children (a horse's rider), nor a dead character. Held
-// by a corner it only clips (by up to half a metre), it steps aside round it.
+// by a corner it only clips (by up to 0.6 m), it steps aside round it.
 // Returns the distance made along each axis.
 eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::GameObject* ignore = nullptr);
 
