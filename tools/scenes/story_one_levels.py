@@ -180,8 +180,10 @@ class Place:
         touched, it blasts and the failed screen gives `reason`."""
         parts = [obj("Zone", comps=[look("forbidden")])]
         if model == "fire":
-            parts += [obj(f"Flame{k}", transform=at((dx, 0.4, dz)), comps=[look("flame")])
-                      for k, (dx, dz) in enumerate(((0, 0), (-0.6, 0.3), (0.6, -0.3)), 1)]
+            # Flames side by side across the view, rising from the fire (the sprite is drawn well
+            # above its point, as a flying fireball is).
+            parts += [obj(f"Flame{k}", transform=at((d, -0.85, d)), comps=[look("flame")])
+                      for k, d in enumerate((0, -0.45, 0.45), 1)]
         self.add(obj(name, transform=at(pos), children=parts,
                      comps=[box(size, True), look(model), {"type": "DontTouchThisObject", "reason": reason}]))
 

@@ -116,6 +116,7 @@ Theme readTheme(const json& g, const std::string& at, Theme t) {
     else if (key == "edges") t.edges = intList(v, where);
     else if (key == "music") t.music = text(v, where);
     else if (key == "ambient") t.ambient = text(v, where);
+    else if (key == "shade") t.shade = colourOf(v, where);
     else if (key != "metres" && key != "zoom") throw Fault(where + ": unknown entry");
   }
   return t;

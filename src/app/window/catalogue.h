@@ -39,6 +39,7 @@ struct Theme {
   std::vector<int> edges;  // sprinkled among the tiles for variety
   std::string music;       // the place's music, played while a music clip plays; empty: the clip's
   std::string ambient;     // a sound looped while world sounds are on (wind, cave drips)
+  eng::Color shade{0, 0, 0, 0};  // laid over the world (the dark of a night); alpha 0: none
 };
 
 // One filled polygon of a picture of our own: points as fractions of the rect (x, y, x, y, ...), in

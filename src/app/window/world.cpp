@@ -49,13 +49,13 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
   followCamera(engine);
 
   std::vector<Drawable> items;
-  const Theme* place = nullptr;
+  const Theme* named = nullptr;
   std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return;
     Look look;
     if (!o.rect.present && lookOf(o, look)) {
       if (!look.art->theme.empty()) {
-        if (!place) place = catalogue_.theme(look.art->theme);
+        if (!named) named = catalogue_.theme(look.art->theme);
       } else {
         eng::Vec3 p = o.worldPosition();
         const std::string& shape = look.art->shape;
@@ -67,7 +67,7 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
   };
   for (eng::Scene* s : engine.scenes())
     for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
-  theme_ = place;
+  theme_ = named;
   drawGround();
   std::stable_sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -82,6 +82,10 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
     shown_.emplace_back(d.object);
   }
   alpha_ = 255;
+  if (const eng::Color& dark = place().shade; dark.a > 0) {
+    SDL_SetRenderDrawColor(renderer_, byte(dark.r), byte(dark.g), byte(dark.b), byte(dark.a));
+    SDL_RenderFillRect(renderer_, nullptr);
+  }
   for (auto& d : items)
     if (d.look.health >= 0) drawHealthBar(toScreen(d.object->worldPosition()), d.look.health);
   // Objects gone from the scene leave no memory behind.

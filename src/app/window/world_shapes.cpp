@@ -60,7 +60,7 @@ void WorldPainter::drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at
     float len = -y;
     float kx = x + std::sin(a) * len * 0.5f, ky = y + std::cos(a) * len * 0.5f;
     float fx = kx + std::sin(a * 0.3f) * len * 0.5f, fy = std::min(0.0f, ky + std::cos(a * 0.3f) * len * 0.5f);
-    float w = 0.07f;
+    float w = 0.09f;
     quad({{x - w, y}, {x + w, y}, {kx + w * 0.8f, ky}, {kx - w * 0.8f, ky}}, col);
     quad({{kx - w * 0.7f, ky}, {kx + w * 0.7f, ky}, {fx + w * 0.6f, fy - 0.1f}, {fx - w * 0.6f, fy - 0.1f}}, col);
     quad({{fx - w, fy - 0.12f}, {fx + w, fy - 0.12f}, {fx + w * 1.1f, fy}, {fx - w * 1.1f, fy}}, {0.1f, 0.08f, 0.07f, 1});
@@ -80,6 +80,13 @@ void WorldPainter::drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at
     body.push_back(pt(0.02f + std::cos(a) * 0.78f, -1.12f + std::sin(a) * (0.3f + 0.04f * std::fabs(std::cos(a)))));
   }
   polygon(body, c);
+  std::vector<SDL_FPoint> back;  // light along the back, as from the sky
+  for (int i = 10; i < 18; ++i) {
+    float a = 6.2831853f * i / 18;
+    back.push_back(pt(0.02f + std::cos(a) * 0.6f, -1.18f + std::sin(a) * 0.2f));
+  }
+  polygon(back, shade(c, 1.18f));
+  quad({{-0.3f, -1.36f}, {0.12f, -1.36f}, {0.1f, -1.0f}, {-0.28f, -1.0f}}, {0.35f, 0.18f, 0.1f, 1});  // the saddle cloth
   // The neck rises forward from the chest to the head, which hangs forward and down.
   quad({{0.42f, -1.32f}, {0.78f, -1.05f}, {1.02f, -1.62f}, {0.8f, -1.9f}}, c);
   quad({{0.8f, -1.9f}, {1.02f, -1.75f}, {1.36f, -1.38f}, {1.2f, -1.3f}}, shade(c, 1.08f));
@@ -127,12 +134,20 @@ void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, cons
     float wave = 0.06f * static_cast<float>(std::sin(now * 3));
     polygon({{at.x + 0.04f * k, at.y - 2.4f * k}, {at.x + 0.9f * k, at.y - (2.15f + wave) * k}, {at.x + 0.04f * k, at.y - 1.9f * k}}, c);
   } else if (shape == "gate" || shape == "door") {
-    float w = std::max(halfX, halfZ) * 2;
-    float h = shape == "gate" ? 2.6f : 2.1f;
-    rect(-w / 2 - 0.15f, -h - 0.2f, 0.3f, h + 0.2f, shade(c, 0.6f));
-    rect(w / 2 - 0.15f, -h - 0.2f, 0.3f, h + 0.2f, shade(c, 0.6f));
-    rect(-w / 2 + 0.15f, -h, w - 0.3f, h, c);
-    for (float y = -h + 0.3f; y < 0; y += 0.6f) rect(-w / 2 + 0.15f, y, w - 0.3f, 0.08f, shade(c, 0.7f));
+    // A panel of planks standing along the object's own width, as the wall it closes runs; turned
+    // or slid aside, it is seen turning or sliding.
+    eng::Vec3 f = o.forward(), p = o.worldPosition();
+    eng::Vec3 right{f.z, 0, -f.x};
+    float hx = halfX, h = shape == "gate" ? 2.6f : 2.2f;
+    auto panel = [&](float a, float b, float y0, float y1, const eng::Color& col) {
+      auto q = [&](float t, float y) { return toScreen(p + right * t + eng::Vec3{0, y, 0}); };
+      polygon({q(a, y0), q(b, y0), q(b, y1), q(a, y1)}, col);
+    };
+    panel(-hx, hx, 0, h, c);
+    for (float y = 0.35f; y < h; y += 0.55f) panel(-hx, hx, y, y + 0.08f, shade(c, 0.7f));
+    for (float t = -hx + 0.5f; t < hx - 0.2f; t += 1.0f) panel(t, t + 0.06f, 0, h, shade(c, 0.8f));
+    panel(-hx - 0.15f, -hx + 0.15f, 0, h + 0.2f, shade(c, 0.55f));  // the posts
+    panel(hx - 0.15f, hx + 0.15f, 0, h + 0.2f, shade(c, 0.55f));
   } else if (shape == "chest") {
     rect(-0.4f, -0.5f, 0.8f, 0.5f, c);
     rect(-0.4f, -0.65f, 0.8f, 0.18f, shade(c, 1.2f));
