@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/window/parts.h"
+#include "engine/physics.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -196,6 +197,22 @@ TEST(WindowWorld, ACharacterIsHeardAsItsStateBeginsAndStepsWhileItRuns) {
   enemy->getComponent<eng::Renderer>()->animationState = "die";
   w.draw();
   EXPECT_TRUE(w.painter->heard().empty()) << "too far from the camera to be heard";
+}
+
+TEST(WindowWorld, ADoorOpenedIsSeenSwungOnItsHingeAndHeard) {
+  World w;
+  eng::GameObject* door = w.put("Leaf", "door", {0, 0, 0});
+  door->addComponent<eng::BoxCollider>()->size = {4, 3, 0.6f};
+  w.draw();
+  std::vector<Uint32> closed(static_cast<const Uint32*>(w.screen.surface->pixels),
+                             static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+  door->getComponent<eng::Renderer>()->animationState = "open";
+  w.draw();
+  int changed = 0;
+  for (int i = 0; i < 1280 * 720; ++i) changed += closed[i] != static_cast<const Uint32*>(w.screen.surface->pixels)[i];
+  EXPECT_GT(changed, 2000) << "the leaf stands across the passage no more";
+  ASSERT_EQ(w.painter->heard().size(), 1u);
+  EXPECT_EQ(w.painter->heard()[0], w.catalogue->model("door")->sounds.at("open"));
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ ModelArt readModel(const std::string& name, const json& m) {
     } else if (key == "colour") {
       art.colour = colourOf(v, where);
     } else if (key == "scale") art.scale = number(v, where);
+    else if (key == "turn") art.turn = number(v, where);
     else if (key == "healthBar" || key == "flat") {
       if (!v.is_boolean()) throw Fault(where + " must be true or false");
       (key == "flat" ? art.flat : art.healthBar) = v.get<bool>();

@@ -24,6 +24,7 @@ struct ModelArt {
   eng::Color colour{0.6f, 0.5f, 0.35f, 1};
   std::string theme;  // the place this model stands for: a key of the catalogue's themes
   float scale = 1;  // on top of the world's zoom
+  float turn = 0;   // degrees a gate or door is drawn turned from its object (a door swung open)
   bool healthBar = false;
   bool flat = false;  // lies on the ground, under whatever stands on it (a bridge's planks)
   std::map<std::string, std::string> looks;   // animation state -> the model drawn instead (a gate open)

@@ -139,6 +139,12 @@ void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, cons
     eng::Vec3 f = o.forward(), p = o.worldPosition();
     eng::Vec3 right{f.z, 0, -f.x};
     float hx = halfX, h = shape == "gate" ? 2.6f : 2.2f;
+    if (art.turn != 0) {  // swung open on the hinge at its left end
+      eng::Vec3 hinge = p - right * hx;
+      float a = art.turn * 3.14159265f / 180, ca = std::cos(a), sa = std::sin(a);
+      right = {right.x * ca + right.z * sa, 0, -right.x * sa + right.z * ca};
+      p = hinge + right * hx;
+    }
     auto panel = [&](float a, float b, float y0, float y1, const eng::Color& col) {
       auto q = [&](float t, float y) { return toScreen(p + right * t + eng::Vec3{0, y, 0}); };
       polygon({q(a, y0), q(b, y0), q(b, y1), q(a, y1)}, col);
