@@ -199,6 +199,29 @@ TEST(WindowWorld, ACharacterIsHeardAsItsStateBeginsAndStepsWhileItRuns) {
   EXPECT_TRUE(w.painter->heard().empty()) << "too far from the camera to be heard";
 }
 
+TEST(WindowWorld, AFadingBodyIsDrawnAsFaintAsItsOpacity) {
+  NEEDS_ART();
+  auto brightness = [](float opacity) {
+    World w;
+    eng::GameObject* body = w.put("Goblin", "swordsman", {0, 0, 0}, "Player");
+    body->getComponent<eng::Renderer>()->opacity = opacity;
+    w.draw();
+    long sum = 0;
+    for (int y = 200; y < 400; ++y)
+      for (int x = 540; x < 740; ++x) {
+        Uint8 r, g, b;
+        SDL_GetRGB(w.screen.at(x, y), w.screen.surface->format, &r, &g, &b);
+        sum += r + g + b;
+      }
+    return sum;
+  };
+  long solid = brightness(1), faint = brightness(0.25f), gone = brightness(0);
+  EXPECT_GT(solid, 0);
+  EXPECT_LT(faint, solid / 2);
+  EXPECT_GT(faint, 0);
+  EXPECT_EQ(gone, 0) << "faded away";
+}
+
 TEST(WindowWorld, ADoorOpenedIsSeenSwungOnItsHingeAndHeard) {
   World w;
   eng::GameObject* door = w.put("Leaf", "door", {0, 0, 0});

@@ -152,7 +152,8 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
     out.own = out.art;
     if (out.art->healthBar) out.health = r->health;
     if (auto it = out.art->looks.find(out.state); it != out.art->looks.end()) out.art = catalogue_.model(it->second);
-    if (const auto& mats = r->sharedMaterials(); !mats.empty() && mats.front()) out.alpha = std::clamp(mats.front()->color.a, 0.0f, 1.0f);
+    out.alpha = std::isfinite(r->opacity) ? std::clamp(r->opacity, 0.0f, 1.0f) : 1.0f;
+    if (const auto& mats = r->sharedMaterials(); !mats.empty() && mats.front()) out.alpha *= std::clamp(mats.front()->color.a, 0.0f, 1.0f);
     return true;
   }
   auto byTag = catalogue_.byTag.find(o.tag());

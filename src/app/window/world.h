@@ -49,7 +49,7 @@ struct Look {
   std::string state = "idle";  // idle, run, attack, shoot, hit, die
   std::vector<std::string> held;  // items in hand, keys of the model's `held`
   float health = -1;           // 0 to 1; below zero: no bar
-  float alpha = 1;             // its material's, so that a body can fade
+  float alpha = 1;             // its renderer's opacity and its material's, so that a body can fade
 };
 
 // The isometric world: ground tiles, then the objects sorted by depth, then their health bars.
