@@ -5,9 +5,6 @@
 // clicks only (both values of one click, or neither), the cash of exactly its wins, and the
 // outbox no completion the profile does not hold.
 #pragma once
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +15,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "kill_child.h"
 #include "engine/prefs_store.h"
 #include "sdk/analytics/analytics_service.h"
 
@@ -53,11 +51,7 @@ inline int run(int kills, const std::filesystem::path& dir) {
       eng::PrefsStore& prefs = engine.prefs();
       auto& analytics = sdk::AnalyticsService::of(engine);
       analytics.setDataDir(dir);
-      auto stopHere = [&] {
-        int stopped = -2;
-        if (::write(fds[1], &stopped, sizeof stopped) != sizeof stopped) ::_exit(3);
-        for (;;) ::pause();
-      };
+      auto stopHere = [&] { kill_child::stopHere(fds[1]); };
       for (int f = 0;; ++f) {
         engine.deliverInput([&, f] {
           int click = prefs.getInt("Clicks") + 1;
@@ -73,32 +67,13 @@ inline int run(int kills, const std::filesystem::path& dir) {
           }
         });
         engine.step(1.0f / 30.0f);
-        if (::write(fds[1], &f, sizeof f) != sizeof f) ::_exit(3);
+        kill_child::frameEnded(fds[1], f);
       }
     }
     ::close(fds[1]);
-    if (!inHandler && target < 0) {
-      ::usleep(static_cast<useconds_t>(-target * 200));
-      ::kill(pid, SIGKILL);
-    }
-    int last = -1;
-    for (;;) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (::poll(&p, 1, 30000) <= 0) break;
-      int f;
-      if (::read(fds[0], &f, sizeof f) != sizeof f) break;
-      if (f == -2) {
-        ++stoppedInHandler;
-        ::kill(pid, SIGKILL);
-        continue;
-      }
-      last = f;
-      if (!inHandler && last >= target) ::kill(pid, SIGKILL);
-    }
-    ::close(fds[0]);
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    frames += last + 1;
+    const kill_child::Outcome killed = kill_child::killWriter(pid, fds[0], inHandler, target, 200);
+    stoppedInHandler += killed.stopped;
+    frames += killed.last + 1;
 
     eng::Log log;
     eng::PrefsStore store(file, log);

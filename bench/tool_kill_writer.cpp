@@ -4,10 +4,7 @@
 // Every other round the writer stops in the middle of a frame and is killed there: that frame must
 // be gone. With `click` first, it kills a game process in a click's handler and in a level's
 // completion instead (kill_click.h). Usage: tool_kill_writer [click] [KILLS=1000] [FOLDER]
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "kill_child.h"
 #include "kill_click.h"
 #include "tool_args.h"
 #include "engine/prefs_store.h"
@@ -87,40 +85,17 @@ int main(int argc, char** argv) {
         if (f % 4 == 3) store.deleteAll();
         for (int s = 0; s < kSlots; ++s) {
           store.setString(slot(s), value(round, f, s));
-          if (midFrame && f == stopFrame && s == stopAt) {
-            int stopped = -2;
-            if (::write(fds[1], &stopped, sizeof stopped) != sizeof stopped) ::_exit(3);
-            for (;;) ::pause();
-          }
+          if (midFrame && f == stopFrame && s == stopAt) kill_child::stopHere(fds[1]);
         }
         store.endFrame();
-        if (::write(fds[1], &f, sizeof f) != sizeof f) ::_exit(3);
+        kill_child::frameEnded(fds[1], f);
       }
     }
     ::close(fds[1]);
     int target = std::uniform_int_distribution<int>(-20, 60)(rng);
-    if (!midFrame && target < 0) {
-      ::usleep(static_cast<useconds_t>(-target * 100));
-      ::kill(pid, SIGKILL);
-    }
-    int last = -1;
-    bool stopped = false;
-    for (;;) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (::poll(&p, 1, 30000) <= 0) break;
-      int f;
-      if (::read(fds[0], &f, sizeof f) != sizeof f) break;
-      if (f == -2) {
-        stopped = true;
-        ::kill(pid, SIGKILL);
-        continue;
-      }
-      last = f;
-      if (!midFrame && last >= target) ::kill(pid, SIGKILL);
-    }
-    ::close(fds[0]);
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    const kill_child::Outcome killed = kill_child::killWriter(pid, fds[0], midFrame, target, 100);
+    const int last = killed.last;
+    const bool stopped = killed.stopped;
     ended += last + 1;
 
     eng::Log log;
