@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/services.h"
+#include "engine/ui.h"
 
 namespace game {
 

@@ -3,7 +3,8 @@
 // hidden rather than sit still and look broken; it shows only while it counts down.
 #pragma once
 #include "engine/event.h"
-#include "engine/ui.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace game {
 

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/audio.h"
 #include "engine/event.h"
+#include "engine/fwd.h"
 #include "engine/object.h"
 #include "engine/scene.h"
-#include "engine/ui.h"
 #include "game/profile/game_data.h"
 #include "game/profile/level_type.h"
 

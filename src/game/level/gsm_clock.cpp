@@ -2,7 +2,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"

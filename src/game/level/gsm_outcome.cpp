@@ -1,5 +1,7 @@
 // Level controller: completion and failure requests, the outcomes themselves, cash and progress.
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"

@@ -1,4 +1,5 @@
 // Level controller: the in-level reward videos (double the cash, skip the level) and their grants.
+#include "engine/ui.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
 #include "game/menus/info_dialoge.h"

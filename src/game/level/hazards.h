@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/fwd.h"
 #include "engine/object.h"
 
 namespace kits { class CharacterAI; }

@@ -1,7 +1,8 @@
 // The mission preview of the level screen: label, objective typed out, experience and reward.
 #pragma once
 #include "engine/assets.h"
-#include "engine/ui.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "game/profile/game_data.h"
 
 namespace kits { class TypeText; }

@@ -2,6 +2,7 @@
 #include "game/level/load_the_level.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <variant>
 
+#include "engine/fwd.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "engine/ui.h"
 
 namespace game {
 

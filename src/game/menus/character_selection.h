@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/audio.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/registry.h"
-#include "engine/ui.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 #include "game/menus/info_dialoge.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/object.h"
-#include "engine/ui.h"
 
 namespace game {
 

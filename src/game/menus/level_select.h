@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "engine/ui.h"
 
 namespace game {
 

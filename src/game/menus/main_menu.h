@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/registry.h"
-#include "engine/ui.h"
 
 namespace kits { class TypeText; }
 

@@ -2,6 +2,7 @@
 #include "game/menus/splash.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "game/level/load_the_level.h"
 #include "game/profile/prefs_manager.h"
 

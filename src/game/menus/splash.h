@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "engine/assets.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "engine/ui.h"
 
 namespace game {
 
