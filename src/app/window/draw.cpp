@@ -89,7 +89,7 @@ void Painter::drawElement(const eng::UiBox& box, const eng::UiPointer& pointer, 
   for (auto& c : o.components()) {
     auto* t = dynamic_cast<const eng::Text*>(c.get());
     if (!shown(t) || hidden.count(t) || t->text.empty()) continue;
-    drawText(t->text, t->fontSize * view_.scale, t->color, r, t->alignCenter ? Align::Center : Align::Left, false, true, t->font);
+    drawShadowedText(t->text, t->fontSize * view_.scale, t->color, r, t->alignCenter ? Align::Center : Align::Left, false, t->font);
   }
 }
 
@@ -197,8 +197,18 @@ void Painter::label(float x, float y, float w, float h, const std::string& text,
   if (text.empty()) return;
   int column = static_cast<int>(style.alignment) % 3;
   Align align = column == 0 ? Align::Left : column == 1 ? Align::Center : Align::Right;
-  drawText(text, static_cast<float>(style.fontSize), style.color, {x, y, w, h}, align,
-           static_cast<int>(style.alignment) < 3);
+  drawShadowedText(text, static_cast<float>(style.fontSize), style.color, {x, y, w, h}, align,
+                   static_cast<int>(style.alignment) < 3);
+}
+
+// A light text over snow or a dark one over a cave stays readable on its own shadow.
+void Painter::drawShadowedText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
+                               bool top, const std::string& fontName) {
+  float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  eng::Color shadow = lum > 0.5f ? eng::Color{0, 0, 0, 0.7f * c.a} : eng::Color{1, 1, 1, 0.5f * c.a};
+  float off = std::max(1.0f, std::round(sizePx / 16.0f));
+  drawText(text, sizePx, shadow, {r.x + off, r.y + off, r.w, r.h}, align, top, true, fontName);
+  drawText(text, sizePx, c, r, align, top, true, fontName);
 }
 
 bool Painter::drawSprite(const std::string& sprite, const SDL_FRect& r, const eng::Color& tint, float amount) {

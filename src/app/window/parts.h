@@ -145,6 +145,8 @@ class Painter : public eng::Gui {
   // Draws text inside r; vertically centred unless `top`; returns the drawn width in pixels.
   float drawText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
                  bool top = false, bool wrap = true, const std::string& fontName = "");
+  void drawShadowedText(const std::string& text, float sizePx, const eng::Color& c, const SDL_FRect& r, Align align,
+                        bool top, const std::string& fontName = "");
   const Cached* textTexture(const std::string& text, int sizePx, const eng::Color& c, int wrapPx, const std::string& fontName);
   TTF_Font* font(const std::string& name, int sizePx);
   void fill(const SDL_FRect& r, const eng::Color& c);
