@@ -1,0 +1,219 @@
+// How a level's frame grows with what is in it: the busiest kill level (index 19) with 10, 100 and
+// 1,000 more swordsmen, all chasing the warrior or all idle far from him, and a plain world of
+// 1,000 and 10,000 colliders. Each size reports its time over the next smaller one's, and every
+// run how many allocations a frame made.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/prefs_store.h"
+#include "engine/ui.h"
+#include "game/register.h"
+#include "kits/character/character_ai.h"
+#include "kits/character/health.h"
+#include "kits/register.h"
+#include "sdk/register.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr int kTimedFrames = 300;  // ten seconds of play per load
+
+struct TempDir {
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "crowd-bench-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+enum class Crowd { Chasing, Idle };
+
+// A fresh engine in the level past its objective screen, with `extra` swordsmen: chasing ones
+// stand in a square around the warrior and see him from anywhere; idle ones stand in a square
+// far away, out of sight. The warrior cannot die, so that the level plays on.
+std::unique_ptr<eng::Engine> playCrowd(const fs::path& dir, int level, int extra, Crowd crowd) {
+  auto engine = std::make_unique<eng::Engine>();
+  engine->setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine->log()));
+  kits::registerKitTypes(engine->types());
+  sdk::registerSdkTypes(engine->types());
+  game::registerGameTypes(engine->types());
+  engine->setBuildList({"Splash", "Menus", "StoryOne_Levels"});
+  engine->prefs().setInt("Map", 1);
+  engine->prefs().setInt("CurrentLevelOfStoryOne", level);
+  engine->loadSceneNow("StoryOne_Levels");
+  engine->runFrames(2, kFrame);
+  if (auto* ok = engine->findPath("Canvas/ObjectiveScreen/OkButton"))
+    if (auto* b = ok->getComponent<eng::Button>()) b->click();
+  engine->runFrames(2, kFrame);
+  const auto& players = engine->tagged("Player");
+  if (players.empty()) return nullptr;
+  eng::GameObject* player = players.front();
+  if (auto* h = player->getComponent<kits::Health>()) h->health = h->maxHealth = 1e9f;
+  eng::Vec3 home = player->worldPosition();
+  eng::TemplateRef swordsman = engine->assets().loadTemplate("templates/enemy_swordsman.json");
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(extra))));
+  float spacing = crowd == Crowd::Chasing ? 1.5f : 3.0f;
+  eng::Vec3 corner = crowd == Crowd::Chasing ? home - eng::Vec3{side * spacing / 2, 0, side * spacing / 2}
+                                             : home + eng::Vec3{400, 0, 400};
+  for (int i = 0; i < extra; ++i) {
+    eng::Vec3 at = corner + eng::Vec3{static_cast<float>(i % side) * spacing, 0, static_cast<float>(i / side) * spacing};
+    eng::GameObject* o = engine->instantiate(swordsman, at, {});
+    if (auto* ai = o->getComponent<kits::CharacterAI>(); ai && crowd == Crowd::Chasing) {
+      ai->maxDetectDistance = ai->minDetectDistance = ai->distanceToLostTarget = 1e4f;
+    }
+  }
+  engine->runFrames(30, kFrame);
+  return engine;
+}
+
+void countAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+void BM_Crowd(benchmark::State& state, int level, Crowd crowd) {
+  TempDir dir;
+  const int extra = static_cast<int>(state.range(0));
+  std::unique_ptr<eng::Engine> engine = playCrowd(dir.path, level, extra, crowd);
+  if (!engine) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  int played = 0;
+  long long before = allocations.load();
+  long long reloads = 0;
+  for (auto _ : state) {
+    if (played == kTimedFrames) {
+      state.PauseTiming();
+      long long at = allocations.load();
+      engine.reset();
+      engine = playCrowd(dir.path, level, extra, crowd);
+      played = 0;
+      reloads += allocations.load() - at;
+      state.ResumeTiming();
+    }
+    engine->step(kFrame);
+    ++played;
+  }
+  countAllocations(state, before + reloads);
+}
+// The mounted level (index 8) as shipped, for its allocations beside level 19's (chasing, 0).
+void BM_Level8(benchmark::State& state) { BM_Crowd(state, 8, Crowd::Idle); }
+void BM_CrowdChasing(benchmark::State& state) { BM_Crowd(state, 19, Crowd::Chasing); }
+void BM_CrowdIdle(benchmark::State& state) { BM_Crowd(state, 19, Crowd::Idle); }
+BENCHMARK(BM_Level8)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdChasing)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdIdle)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// Goes back and forth along x, 3 m each way over two seconds, as arrows, pickups and patrols do.
+class Drifter : public eng::Behaviour {
+ public:
+  void onUpdate() override {
+    phase_ += engine().time().deltaTime;
+    eng::Vec3 p = gameObject()->worldPosition();
+    gameObject()->setWorldPosition({home_ + 3 * std::sin(phase_ * 3.14159f), p.y, p.z});
+  }
+  void onStart() override { home_ = gameObject()->worldPosition().x; }
+
+ private:
+  float home_ = 0;
+  float phase_ = 0;
+};
+
+// One frame of a world with n colliders at a constant density: four in five are boxes standing
+// still (half of them parts of a turned parent, as walls of a house are), one in five a trigger
+// sphere on the move, so that pairs start and stop touching every frame.
+void BM_Colliders(benchmark::State& state) {
+  eng::Engine engine;
+  engine.createScene("Bench");
+  int n = static_cast<int>(state.range(0));
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  eng::GameObject* house = engine.createObject("House");
+  house->setWorldRotation({0, 30, 0});
+  for (int i = 0; i < n; ++i) {
+    eng::Vec3 at{static_cast<float>(i % side) * 2.5f, 0, static_cast<float>(i / side) * 2.5f};
+    if (i % 5 == 4) {
+      eng::GameObject* o = engine.createObject("Arrow");
+      o->setWorldPosition(at);
+      o->addComponent<eng::SphereCollider>()->isTrigger = true;
+      o->addComponent<Drifter>();
+    } else {
+      eng::GameObject* o = engine.createObject("Wall", i % 2 ? house : nullptr);
+      o->setWorldPosition(at);
+      o->addComponent<eng::BoxCollider>()->size = {1.5f, 2, 1.5f};
+    }
+  }
+  engine.step(kFrame);
+  long long before = allocations.load();
+  for (auto _ : state) engine.step(kFrame);
+  countAllocations(state, before);
+}
+BENCHMARK(BM_Colliders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The console's report, then each size's time over the next smaller size's of the same benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      std::string name = r.benchmark_name();
+      auto slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      std::string family = name.substr(0, slash);
+      long size = std::atol(name.c_str() + slash + 1);
+      double t = r.GetAdjustedRealTime();
+      auto& sizes = seen_[family];
+      if (!sizes.empty() && sizes.rbegin()->first > 0 && sizes.rbegin()->first < size)
+        std::printf("%s: %ld -> %ld is %.1fx the size, %.2fx the time\n", family.c_str(), sizes.rbegin()->first, size,
+                    static_cast<double>(size) / static_cast<double>(sizes.rbegin()->first), t / sizes.rbegin()->second);
+      sizes[size] = t;
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<long, double>> seen_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
