@@ -15,7 +15,7 @@ namespace {
 void placeBoxes(eng::Engine& engine, int n) {
   for (int i = 0; i < n; ++i) {
     eng::GameObject* o = engine.createObject("Box");
-    o->transform.localPosition = {static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3};
+    o->setLocalPosition({static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3});
     o->addComponent<eng::BoxCollider>()->size = {1, 3, 1};
   }
 }
@@ -43,7 +43,7 @@ void BM_FrameOfWalkers(benchmark::State& state) {
   placeBoxes(engine, static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) {
     eng::GameObject* o = engine.createObject("Walker");
-    o->transform.localPosition = {1.5f + 3 * static_cast<float>(i), 0, 1.5f};
+    o->setLocalPosition({1.5f + 3 * static_cast<float>(i), 0, 1.5f});
     auto* body = o->addComponent<eng::SphereCollider>();
     body->center = {0, 1, 0};
     o->addComponent<kits::CharacterController>()->setMoveInput({0.3f, 0, 1});
@@ -58,12 +58,12 @@ class Drifter : public eng::Behaviour {
  public:
   void onUpdate() override {
     phase_ += engine().time().deltaTime;
-    transform().localPosition.x = home_ + 3 * std::sin(phase_ * 3.14159f);
+    eng::Vec3 at = gameObject()->localPosition();
+    gameObject()->setLocalPosition({home_ + 3 * std::sin(phase_ * 3.14159f), at.y, at.z});
   }
-  void onStart() override { home_ = transform().localPosition.x; }
+  void onStart() override { home_ = gameObject()->localPosition().x; }
 
  private:
-  eng::Transform& transform() { return gameObject()->transform; }
   float home_ = 0;
   float phase_ = 0;
 };
@@ -77,18 +77,18 @@ void BM_CollidersInOneFrame(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   eng::GameObject* house = engine.createObject("House");
-  house->transform.localRotation = {0, 30, 0};
+  house->setLocalRotation({0, 30, 0});
   for (int i = 0; i < n; ++i) {
     eng::Vec3 at{static_cast<float>(i % side) * 2.5f, 0, static_cast<float>(i / side) * 2.5f};
     if (i % 5 == 4) {
       eng::GameObject* o = engine.createObject("Arrow");
-      o->transform.localPosition = at;
+      o->setLocalPosition(at);
       auto* c = o->addComponent<eng::SphereCollider>();
       c->isTrigger = true;
       o->addComponent<Drifter>();
     } else {
       eng::GameObject* o = engine.createObject("Wall", i % 2 ? house : nullptr);
-      o->transform.localPosition = at;
+      o->setLocalPosition(at);
       o->addComponent<eng::BoxCollider>()->size = {1.5f, 2, 1.5f};
     }
   }

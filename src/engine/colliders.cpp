@@ -1,5 +1,5 @@
 // The live colliders in scene order, rebuilt after a hierarchy change, and their shapes kept
-// current by comparing the local transforms they were built from.
+// current from the objects that report their moves.
 #include "engine/colliders.h"
 
 #include <bit>
@@ -36,61 +36,51 @@ const std::vector<ColliderCache::Entry>& ColliderCache::refresh(const Engine& en
   if (builtAt_ != hierarchyVersion) {
     rebuild(engine);
     builtAt_ = hierarchyVersion;
-  } else {
-    revalidate();
+    return entries_;
+  }
+  for (GameObject* o : moved_) {
+    o->colliderMoved_ = false;
+    for (auto& c : o->components())
+      if (Collider* col = c->collider(); col && entryOf(*col)) update(entries_[col->cacheSlot_]);
+  }
+  moved_.clear();
+  // A collider's own centre and size are plain fields, so they are compared rather than told.
+  for (Entry& e : entries_) {
+    const Collider& c = *e.collider;
+    if (!(c.center == e.center) || !sameSize(e.size, e.sizeOf, e.sizeCount)) update(e);
   }
   return entries_;
 }
 
-void ColliderCache::rebuild(const Engine& engine) {
-  nodes_.clear();
-  entries_.clear();
-  for (Scene* s : engine.scenes())
-    for (auto& r : s->roots()) collect(*r, -1);
-  moved_.assign(nodes_.size(), 0);
+void ColliderCache::update(Entry& e) {
+  const Collider& c = *e.collider;
+  e.center = c.center;
+  std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
+  e.shape = c.worldShape();
+  e.box = Bounds::of(e.shape);
 }
 
-// Depth first, as the scene order is; an object stays a node only when a collider lies at or below it.
-bool ColliderCache::collect(const GameObject& o, int32_t parent) {
-  if (!o.activeSelf() || o.destroyed()) return false;
-  auto self = static_cast<int32_t>(nodes_.size());
-  nodes_.push_back({&o, parent, o.transform});
-  bool any = false;
+void ColliderCache::rebuild(const Engine& engine) {
+  moved_.clear();
+  entries_.clear();
+  for (Scene* s : engine.scenes())
+    for (auto& r : s->roots()) collect(*r);
+}
+
+// Depth first, as the scene order is.
+void ColliderCache::collect(GameObject& o) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  o.colliderMoved_ = false;
   for (auto& c : o.components()) {
     Collider* col = c->collider();
     if (!col) continue;
     col->cacheSlot_ = static_cast<uint32_t>(entries_.size());
     Entry& e = entries_.emplace_back();
     e.collider = col;
-    e.node = static_cast<uint32_t>(self);
     e.sizeOf = col->sizeData(e.sizeCount);
-    e.center = col->center;
-    std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
-    e.shape = col->worldShape();
-    e.box = Bounds::of(e.shape);
-    any = true;
+    update(e);
   }
-  for (auto& ch : o.children()) any = collect(*ch, self) || any;
-  if (!any) nodes_.pop_back();
-  return any;
-}
-
-void ColliderCache::revalidate() {
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    Node& n = nodes_[i];
-    bool changed = !n.seen.sameBits(n.object->transform);
-    if (changed) n.seen = n.object->transform;
-    moved_[i] = changed || (n.parent >= 0 && moved_[static_cast<size_t>(n.parent)]);
-  }
-  for (Entry& e : entries_) {
-    const Collider& c = *e.collider;
-    if (!moved_[e.node] && c.center == e.center && sameSize(e.size, e.sizeOf, e.sizeCount))
-      continue;
-    e.center = c.center;
-    std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
-    e.shape = c.worldShape();
-    e.box = Bounds::of(e.shape);
-  }
+  for (auto& ch : o.children()) collect(*ch);
 }
 
 }  // namespace eng

@@ -25,7 +25,6 @@ class ColliderCache {
  public:
   struct Entry {
     Collider* collider;
-    uint32_t node;      // the collider's object in `nodes_`
     Shape shape;        // world shape as of the last refresh
     Bounds box;         // around `shape`
     Vec3 center;        // the collider's own inputs the shape was built from
@@ -43,22 +42,17 @@ class ColliderCache {
     uint32_t i = c.cacheSlot_;
     return i < entries_.size() && entries_[i].collider == &c ? &entries_[i] : nullptr;
   }
+  // An object with colliders moved, or one of its parents did (told once until the next refresh).
+  void noteMoved(GameObject* o) { moved_.push_back(o); }
 
  private:
-  // Objects on the way from a root to a collider, parents before children, with the local
-  // transform the shapes below them were built from. Transforms are written in place, so a
-  // refresh compares them rather than waiting to be told.
-  struct Node {
-    const GameObject* object;
-    int32_t parent;  // -1 at a root
-    Transform seen;
-  };
   void rebuild(const Engine& engine);
-  bool collect(const GameObject& o, int32_t parent);
-  void revalidate();
+  void collect(GameObject& o);
+  void update(Entry& e);
 
-  std::vector<Node> nodes_;
-  std::vector<uint8_t> moved_;
+  // Objects told of since the last refresh; a hierarchy change (which any destruction is) drops
+  // them unread, as the rebuild that follows it builds every shape afresh.
+  std::vector<GameObject*> moved_;
   std::vector<Entry> entries_;
   unsigned long long builtAt_ = 0;
 };

@@ -46,7 +46,7 @@ GameObject* Engine::instantiate(const TemplateRef& tpl, const Vec3& position, co
                                 GameObject* parent) {
   auto root = buildFrom(*this, tpl);
   if (!root) return nullptr;
-  root->transform.localRotation = rotation;
+  root->setLocalRotation(rotation);
   return adopt(std::move(root), parent, &position);
 }
 

@@ -84,6 +84,7 @@ GameObject* GameObject::link(std::unique_ptr<GameObject> obj, GameObject* parent
   if (parent) parent->children_.push_back(std::move(obj));
   else scene->roots_.push_back(std::move(obj));
   raw->refreshActive();
+  raw->markMoved();  // composed under another parent now
   raw->engine_->hierarchyChanged();
   return raw;
 }
@@ -147,7 +148,10 @@ Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
   if (b) {
     b->hooks_ = hooks;
     b->collider_ = b->asCollider();
-    if (b->collider_) engine_->hierarchyChanged();  // the collider queries' list gains it
+    if (b->collider_) {
+      hasColliders_ = true;
+      engine_->hierarchyChanged();  // the collider queries' list gains it
+    }
   }
   if (b && live_ && activeInHierarchy()) {
     b->created_ = true;
@@ -170,8 +174,7 @@ void GameObject::setParentKeepingWorld(GameObject* newParent) {
   Vec3 scale = worldScale();
   setParent(newParent);
   Vec3 ps = parent_ ? parent_->worldScale() : Vec3{1, 1, 1};
-  transform.localScale = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
-                          ps.z != 0 ? scale.z / ps.z : 0};
+  setLocalScale({ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0});
   setWorldRotation(rotation);
   setWorldPosition(position);
 }

@@ -63,17 +63,6 @@ struct Transform {
   Vec3 localPosition;
   Vec3 localRotation;  // Euler degrees
   Vec3 localScale{1, 1, 1};
-  // Bit for bit, so that what was composed from one is exactly what a recomposition would give;
-  // inline, as the caches ask it of every object they hold many times a frame.
-  bool sameBits(const Transform& o) const {
-    static_assert(sizeof(Transform) == 9 * sizeof(float), "Transform is compared as plain floats");
-    uint32_t a[9], b[9];
-    std::memcpy(a, this, sizeof a);
-    std::memcpy(b, &o, sizeof b);
-    uint32_t diff = 0;
-    for (int i = 0; i < 9; ++i) diff |= a[i] ^ b[i];
-    return diff == 0;
-  }
 };
 
 // Where a UI element sits, in reference pixels relative to its parent's rect (1280 x 720 canvas).
@@ -218,7 +207,6 @@ class GameObject : public Trackable {
   ~GameObject() override;
 
   std::string name;
-  Transform transform;
   UiRect rect;
 
   Engine& engine() const { return *engine_; }
@@ -263,6 +251,18 @@ class GameObject : public Trackable {
   Component* componentOfType(const std::string& typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // The transform relative to the parent. It changes only through these setters, which mark the
+  // object and its children moved, so that the world transforms and collider shapes cached from
+  // it are recomposed once, on the next read, and an unmoved world costs nothing to check.
+  const Transform& transform() const { return transform_; }
+  const Vec3& localPosition() const { return transform_.localPosition; }
+  const Vec3& localRotation() const { return transform_.localRotation; }
+  const Vec3& localScale() const { return transform_.localScale; }
+  void setLocalPosition(const Vec3& p);
+  void setLocalRotation(const Vec3& eulerDegrees);
+  void setLocalScale(const Vec3& s);
+  void setTransform(const Transform& t);
+
   // World transform, composed through the parents.
   Vec3 worldPosition() const { return world().position; }
   Mat3 worldMatrix() const { return world().rotation; }
@@ -285,6 +285,7 @@ class GameObject : public Trackable {
   friend class Scene;
   friend class SceneBuilder;
   friend class Behaviour;
+  friend class ColliderCache;
   void propagateActivation(bool nowActive);
   void runActivationHooks();
   // Recomputes the cached active state of this object and, where it changed, of its children.
@@ -294,18 +295,14 @@ class GameObject : public Trackable {
   // Takes the object out of its parent's children or its scene's roots (null when in neither).
   std::unique_ptr<GameObject> unlink();
 
-  // The world transform as last composed, with what it was composed from. Code writes `transform`
-  // directly, so instead of a dirty flag each read checks that neither this object's local
-  // transform nor any parent's composition has changed since; only then is it recomposed.
+  // The world transform as last composed; good while `worldStale_` is false. A stale object's
+  // children are all stale too, so marking a subtree stops where it meets one.
   struct WorldCache {
-    Transform local;                    // this object's local transform at the time
-    const GameObject* parent = nullptr; // the parent it was composed under
-    unsigned long long parentStamp = 0; // that parent's composition
-    unsigned long long stamp = 0;       // this composition, unique across objects; 0: none yet
     Mat3 rotation;
     Vec3 position;
     Vec3 scale{1, 1, 1};
   };
+  void markMoved();
   const WorldCache& world() const;
 
   Engine* engine_;
@@ -319,6 +316,10 @@ class GameObject : public Trackable {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool live_ = false;  // hooks run only once the object has joined a scene
+  bool hasColliders_ = false;   // the collider cache hears of its moves
+  bool colliderMoved_ = false;  // in the collider cache's list of moved objects
+  mutable bool worldStale_ = true;
+  Transform transform_;
   mutable WorldCache world_;
 };
 

@@ -218,16 +218,18 @@ class SceneBuilder {
     if (!v.is_object()) fail(path, "'transform' must be an object");
     LoadContext ctx{engine_, file_, nullptr};
     for (auto& [key, e] : v.items()) {
-      Vec3* dst = key == "position" ? &o.transform.localPosition
-                  : key == "rotation" ? &o.transform.localRotation
-                  : key == "scale"    ? &o.transform.localScale
-                                      : nullptr;
-      if (!dst) fail(path, "unknown transform key '" + key + "'");
+      auto set = key == "position"   ? &GameObject::setLocalPosition
+                 : key == "rotation" ? &GameObject::setLocalRotation
+                 : key == "scale"    ? &GameObject::setLocalScale
+                                     : nullptr;
+      if (!set) fail(path, "unknown transform key '" + key + "'");
+      Vec3 value;
       try {
-        FieldCodec<Vec3>::read(*dst, e, ctx);
+        FieldCodec<Vec3>::read(value, e, ctx);
       } catch (const std::exception& ex) {
         fail(path + " transform " + key, ex.what());
       }
+      (o.*set)(value);
     }
   }
 

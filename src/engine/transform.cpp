@@ -1,40 +1,76 @@
 // World transforms: composed through the parents, and set back into local terms.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 
 namespace eng {
 
 namespace {
-// Stamps are unique across every object, so a child can tell that its parent was recomposed even
-// when a new parent sits at the address of an old one.
-unsigned long long lastStamp = 0;
+bool sameBits(const Vec3& a, const Vec3& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 }  // namespace
 
 const GameObject::WorldCache& GameObject::world() const {
-  const WorldCache* up = parent_ ? &parent_->world() : nullptr;
   WorldCache& w = world_;
-  if (w.stamp != 0 && w.parent == parent_ && (!up || w.parentStamp == up->stamp) && w.local.sameBits(transform))
-    return w;
-  Mat3 local = Mat3::fromEuler(transform.localRotation);
-  if (up) {
-    w.rotation = up->rotation * local;
-    w.scale = up->scale.scaled(transform.localScale);
-    w.position = up->position + up->rotation * transform.localPosition.scaled(up->scale);
+  if (!worldStale_) return w;
+  Mat3 local = Mat3::fromEuler(transform_.localRotation);
+  if (parent_) {
+    const WorldCache& up = parent_->world();
+    w.rotation = up.rotation * local;
+    w.scale = up.scale.scaled(transform_.localScale);
+    w.position = up.position + up.rotation * transform_.localPosition.scaled(up.scale);
   } else {
     w.rotation = local;
-    w.scale = transform.localScale;
-    w.position = transform.localPosition;
+    w.scale = transform_.localScale;
+    w.position = transform_.localPosition;
   }
-  w.local = transform;
-  w.parent = parent_;
-  w.parentStamp = up ? up->stamp : 0;
-  w.stamp = ++lastStamp;
+  worldStale_ = false;
   return w;
 }
 
+void GameObject::markMoved() {
+  if (worldStale_) return;  // its children are stale already, and its colliders listed
+  worldStale_ = true;
+  if (hasColliders_ && !colliderMoved_) {
+    colliderMoved_ = true;
+    engine_->colliders_.noteMoved(this);
+  }
+  for (auto& c : children_) c->markMoved();
+}
+
+// A write of the value already there is no move: nothing below it needs recomposing.
+void GameObject::setLocalPosition(const Vec3& p) {
+  if (sameBits(p, transform_.localPosition)) return;
+  transform_.localPosition = p;
+  markMoved();
+}
+
+void GameObject::setLocalRotation(const Vec3& r) {
+  if (sameBits(r, transform_.localRotation)) return;
+  transform_.localRotation = r;
+  markMoved();
+}
+
+void GameObject::setLocalScale(const Vec3& s) {
+  if (sameBits(s, transform_.localScale)) return;
+  transform_.localScale = s;
+  markMoved();
+}
+
+void GameObject::setTransform(const Transform& t) {
+  setLocalPosition(t.localPosition);
+  setLocalRotation(t.localRotation);
+  setLocalScale(t.localScale);
+}
+
 void GameObject::setWorldPosition(const Vec3& p) {
-  if (!parent_) { transform.localPosition = p; return; }
+  if (!parent_) { setLocalPosition(p); return; }
   // Undo the parent's rotation (the transpose of a rotation is its inverse) and scale.
   Mat3 r = parent_->worldMatrix();
   Vec3 d = p - parent_->worldPosition();
@@ -42,7 +78,7 @@ void GameObject::setWorldPosition(const Vec3& p) {
              r.m[0][1] * d.x + r.m[1][1] * d.y + r.m[2][1] * d.z,
              r.m[0][2] * d.x + r.m[1][2] * d.y + r.m[2][2] * d.z};
   Vec3 s = parent_->worldScale();
-  transform.localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  setLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
 }
 
 namespace {
@@ -58,11 +94,11 @@ constexpr float kRad = 180.0f / 3.14159265358979f;
 
 void GameObject::setWorldRotation(const Vec3& eulerDegrees) {
   Mat3 world = Mat3::fromEuler(eulerDegrees);
-  transform.localRotation = parent_ ? (transposed(parent_->worldMatrix()) * world).toEuler() : world.toEuler();
+  setLocalRotation(parent_ ? (transposed(parent_->worldMatrix()) * world).toEuler() : world.toEuler());
 }
 
 void GameObject::rotate(const Vec3& eulerDegrees) {
-  transform.localRotation = (Mat3::fromEuler(transform.localRotation) * Mat3::fromEuler(eulerDegrees)).toEuler();
+  setLocalRotation((Mat3::fromEuler(transform_.localRotation) * Mat3::fromEuler(eulerDegrees)).toEuler());
 }
 
 void GameObject::lookAt(const Vec3& target) {

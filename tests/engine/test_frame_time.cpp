@@ -109,7 +109,7 @@ class Overlaps : public FrameTime {
     auto* c = p->gameObject()->addComponent<eng::SphereCollider>();
     c->isTrigger = trigger;
     c->radius = 0.5f;
-    p->gameObject()->transform.localPosition = at;
+    p->gameObject()->setLocalPosition(at);
     return p;
   }
   static bool isOverlapHook(const std::string& t) {
@@ -132,7 +132,7 @@ TEST_F(Overlaps, TriggerEnterOnceWhileInsideThenExitReachingDisabledBehaviours) 
   EXPECT_TRUE(overlapTrace().empty());
 
   // Moved by a fixed-step hook: detection follows the hooks within the same step.
-  rider->act["fixed"] = [](Probe& p) { p.gameObject()->transform.localPosition = {0.8f, 0, 0}; };
+  rider->act["fixed"] = [](Probe& p) { p.gameObject()->setLocalPosition({0.8f, 0, 0}); };
   trace().clear();
   frame();
   rider->act.erase("fixed");
@@ -145,12 +145,12 @@ TEST_F(Overlaps, TriggerEnterOnceWhileInsideThenExitReachingDisabledBehaviours) 
   frames(5);
   EXPECT_TRUE(overlapTrace().empty()) << "staying inside is not a new enter";
 
-  rider->gameObject()->transform.localPosition = {3, 0, 0};
+  rider->gameObject()->setLocalPosition({3, 0, 0});
   frame();
   EXPECT_EQ(overlapTrace(), (Strings{"Zone:exit:Rider", "Rider:exit:Zone"}));
 
   trace().clear();
-  rider->gameObject()->transform.localPosition = {0, 0.9f, 0};
+  rider->gameObject()->setLocalPosition({0, 0.9f, 0});
   frame();
   EXPECT_EQ(overlapTrace(), (Strings{"Zone:trigger:Rider", "Rider:trigger:Zone"})) << "re-entry is a new enter";
 }
@@ -162,12 +162,12 @@ TEST_F(Overlaps, SolidBodiesCollideAndBoxesMeetSpheres) {
   auto* box = crate->gameObject()->addComponent<eng::BoxCollider>();
   box->isTrigger = true;
   box->size = {2, 2, 2};
-  crate->gameObject()->transform.localPosition = {10, 0, 0};
+  crate->gameObject()->setLocalPosition({10, 0, 0});
   frame();
   EXPECT_EQ(overlapTrace(), (Strings{"Rock:collision:Ball", "Ball:collision:Rock"}));
 
   trace().clear();
-  ball->gameObject()->transform.localPosition = {11.4f, 0, 0};  // sphere edge inside the box
+  ball->gameObject()->setLocalPosition({11.4f, 0, 0});  // sphere edge inside the box
   frame();
   EXPECT_EQ(overlapTrace(), (Strings{"Ball:trigger:Crate", "Crate:trigger:Ball"}));
 }

@@ -20,7 +20,7 @@ Probe* body(eng::Engine& engine, const std::string& name, eng::Vec3 at, bool tri
   Probe* p = engine.createObject(name, parent)->addComponent<Probe>();
   auto* c = p->gameObject()->addComponent<eng::SphereCollider>();
   c->isTrigger = trigger;
-  p->gameObject()->transform.localPosition = at;
+  p->gameObject()->setLocalPosition(at);
   return p;
 }
 
@@ -47,7 +47,7 @@ class OverlapCaches : public probe::EngineTest {
 };
 
 // The rider sits two levels down (Base / Arm / Rider); each case changes one level's transform
-// from a per-frame hook, between fixed steps, as a tween does: writing the transform in place.
+// from a per-frame hook, between fixed steps, as a tween does.
 TEST(OverlapCachesMoves, AMoveAnywhereUpTheChainBetweenStepsIsSeen) {
   using Move = std::function<void(eng::GameObject& base, eng::GameObject& arm, eng::GameObject& rider, bool in)>;
   struct Case {
@@ -57,15 +57,15 @@ TEST(OverlapCachesMoves, AMoveAnywhereUpTheChainBetweenStepsIsSeen) {
   };
   const Case cases[] = {
       {"the collider's own position", {5, 0, 0}, {},
-       [](auto&, auto&, auto& r, bool in) { r.transform.localPosition = in ? eng::Vec3{-4.2f, 0, 0} : eng::Vec3{}; }},
+       [](auto&, auto&, auto& r, bool in) { r.setLocalPosition(in ? eng::Vec3{-4.2f, 0, 0} : eng::Vec3{}); }},
       {"its parent's position", {5, 0, 0}, {},
-       [](auto&, auto& a, auto&, bool in) { a.transform.localPosition = in ? eng::Vec3{-4.2f, 0, 0} : eng::Vec3{}; }},
+       [](auto&, auto& a, auto&, bool in) { a.setLocalPosition(in ? eng::Vec3{-4.2f, 0, 0} : eng::Vec3{}); }},
       {"its grandparent's position", {5, 0, 0}, {},
-       [](auto& b, auto&, auto&, bool in) { b.transform.localPosition = in ? eng::Vec3{0.8f, 0, 0} : eng::Vec3{5, 0, 0}; }},
+       [](auto& b, auto&, auto&, bool in) { b.setLocalPosition(in ? eng::Vec3{0.8f, 0, 0} : eng::Vec3{5, 0, 0}); }},
       {"its parent's rotation", {0, 0, 5}, {5, 0, 0},  // a quarter turn swings (5, 0, 0) to (0, 0, -5)
-       [](auto&, auto& a, auto&, bool in) { a.transform.localRotation = in ? eng::Vec3{0, 90, 0} : eng::Vec3{}; }},
+       [](auto&, auto& a, auto&, bool in) { a.setLocalRotation(in ? eng::Vec3{0, 90, 0} : eng::Vec3{}); }},
       {"its grandparent's scale", {3, 0, 0}, {-1, 0, 0},  // three times as far and as big
-       [](auto& b, auto&, auto&, bool in) { b.transform.localScale = in ? eng::Vec3{3, 3, 3} : eng::Vec3{1, 1, 1}; }},
+       [](auto& b, auto&, auto&, bool in) { b.setLocalScale(in ? eng::Vec3{3, 3, 3} : eng::Vec3{1, 1, 1}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +73,7 @@ TEST(OverlapCachesMoves, AMoveAnywhereUpTheChainBetweenStepsIsSeen) {
     e.createScene("Test");
     body(e, "Zone", {}, true);
     eng::GameObject* base = e.createObject("Base");
-    base->transform.localPosition = c.basePos;
+    base->setLocalPosition(c.basePos);
     eng::GameObject* arm = e.createObject("Arm", base);
     Probe* rider = body(e, "Rider", c.riderPos, false, arm);
     Probe* mover = e.createObject("Mover")->addComponent<Probe>();
@@ -140,7 +140,7 @@ TEST_F(OverlapCaches, AColliderDestroyedWhileTouchingLeavesWithoutAnExit) {
   // The dead pairs are forgotten: a newcomer in the same place is a new enter, and leaving is an exit.
   Probe* late = body("Rider", {0.5f, 0, 0}, false);
   EXPECT_EQ(frameOverlaps(), enterZone);
-  late->gameObject()->transform.localPosition = {5, 0, 0};
+  late->gameObject()->setLocalPosition({5, 0, 0});
   EXPECT_EQ(frameOverlaps(), exitZone);
 }
 
@@ -164,7 +164,7 @@ TEST_F(OverlapCaches, APairAtRestStaysTouchingWhenTheSweepTurnsToAnotherAxis) {
   Probe* runner = body("Runner", {50, 0, 0}, false);
   EXPECT_EQ(frameOverlaps(), enterZone);
   for (eng::Vec3 at : {eng::Vec3{0, 0, 50}, eng::Vec3{0, 50, 0}, eng::Vec3{50, 0, 0}}) {
-    runner->gameObject()->transform.localPosition = at;
+    runner->gameObject()->setLocalPosition(at);
     EXPECT_TRUE(frameOverlaps().empty()) << at.x << " " << at.y << " " << at.z;
   }
 }
@@ -184,15 +184,15 @@ TEST(OverlapCachesQueries, AChangeBetweenTwoQueriesIsSeenByTheSecond) {
   };
   auto sphereOf = [](eng::GameObject* o) { return o->getComponent<eng::SphereCollider>(); };
   const Case cases[] = {
-      {"a collider moved", [](auto&, World& w) { w.far->transform.localPosition = {-2, 0, -2.5f}; }, {"Near", "Far"}},
-      {"its parent moved", [](auto&, World& w) { w.arm->transform.localPosition = {-2, 0, 2.5f}; }, {"Near", "Far"}},
-      {"its parent turned", [](auto&, World& w) { w.arm->transform.localRotation = {0, 90, 0}; }, {"Near", "Far"}},
-      {"it was scaled", [](auto&, World& w) { w.far->transform.localScale = {8, 8, 8}; }, {"Near", "Far"}},
+      {"a collider moved", [](auto&, World& w) { w.far->setLocalPosition({-2, 0, -2.5f}); }, {"Near", "Far"}},
+      {"its parent moved", [](auto&, World& w) { w.arm->setLocalPosition({-2, 0, 2.5f}); }, {"Near", "Far"}},
+      {"its parent turned", [](auto&, World& w) { w.arm->setLocalRotation({0, 90, 0}); }, {"Near", "Far"}},
+      {"it was scaled", [](auto&, World& w) { w.far->setLocalScale({8, 8, 8}); }, {"Near", "Far"}},
       {"it grew", [&](auto&, World& w) { sphereOf(w.far)->radius = 4.5f; }, {"Near", "Far"}},
       {"its centre shifted", [&](auto&, World& w) { sphereOf(w.far)->center = {-4.5f, 0, 0}; }, {"Near", "Far"}},
       {"reparented, keeping its local place", [](auto&, World& w) { w.far->setParent(w.back); }, {"Near", "Far"}},
       {"reparented keeping where it is, now after Far", [](auto&, World& w) {
-         w.far->transform.localPosition = {-2.5f, 0, -2.5f};
+         w.far->setLocalPosition({-2.5f, 0, -2.5f});
          w.near->setParentKeepingWorld(w.arm);
        }, {"Far", "Near"}},
       {"disabled", [&](auto&, World& w) { sphereOf(w.near)->setEnabled(false); }, {}},
@@ -219,12 +219,12 @@ TEST(OverlapCachesQueries, AChangeBetweenTwoQueriesIsSeenByTheSecond) {
     w.near = e.createObject("Near");
     w.near->addComponent<eng::SphereCollider>();
     w.arm = e.createObject("Arm");  // a quarter turn of it swings Far from (5, 0, 0) to the origin
-    w.arm->transform.localPosition = {2.5f, 0, 2.5f};
+    w.arm->setLocalPosition({2.5f, 0, 2.5f});
     w.far = e.createObject("Far", w.arm);
-    w.far->transform.localPosition = {2.5f, 0, -2.5f};
+    w.far->setLocalPosition({2.5f, 0, -2.5f});
     w.far->addComponent<eng::SphereCollider>();
     w.back = e.createObject("Back");
-    w.back->transform.localPosition = {-2.5f, 0, 2.5f};
+    w.back->setLocalPosition({-2.5f, 0, 2.5f});
     e.step(1.0f / 30.0f);
 
     auto query = [&] {
@@ -255,11 +255,11 @@ struct Pose {
   eng::Vec3 position, scale{1, 1, 1};
 };
 Pose composed(const eng::GameObject& o) {
-  eng::Mat3 local = eng::Mat3::fromEuler(o.transform.localRotation);
-  if (!o.parent()) return {local, o.transform.localPosition, o.transform.localScale};
+  eng::Mat3 local = eng::Mat3::fromEuler(o.localRotation());
+  if (!o.parent()) return {local, o.localPosition(), o.localScale()};
   Pose up = composed(*o.parent());
-  return {up.rotation * local, up.position + up.rotation * o.transform.localPosition.scaled(up.scale),
-          up.scale.scaled(o.transform.localScale)};
+  return {up.rotation * local, up.position + up.rotation * o.localPosition().scaled(up.scale),
+          up.scale.scaled(o.localScale())};
 }
 
 // The colliders a walk of the loaded scenes meets, in its order: what the queries answered before
@@ -289,14 +289,14 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
   std::vector<eng::Collider*> colliders;  // in creation order, which is also the order of their ids
   for (int i = 0; i < 6; ++i) {
     parents.push_back(engine.createObject("P" + std::to_string(i)));
-    parents.back()->transform.localPosition = {grid(), 0, grid()};
+    parents.back()->setLocalPosition({grid(), 0, grid()});
     objects.push_back(parents.back());
   }
   for (int i = 0; i < 120; ++i) {
     eng::GameObject* parent = pick(3) == 0 ? parents[pick(6)] : nullptr;
     Probe* p = probeOn("O" + std::to_string(i), parent);
     eng::GameObject* o = p->gameObject();
-    o->transform.localPosition = {grid(), grid() / 4, grid()};
+    o->setLocalPosition({grid(), grid() / 4, grid()});
     for (int k = pick(4) == 0 ? 2 : 1; k > 0; --k) {
       eng::Collider* c;
       if (pick(2)) {
@@ -319,7 +319,7 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
   endless->radius = INFINITY;
   colliders.push_back(endless);
   eng::GameObject* lost = probeOn("Lost")->gameObject();
-  lost->transform.localPosition = {NAN, 0, 0};
+  lost->setLocalPosition({NAN, 0, 0});
   colliders.push_back(lost->addComponent<eng::BoxCollider>());
 
   std::set<std::pair<size_t, size_t>> was;
@@ -329,9 +329,9 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
       size_t at = static_cast<size_t>(pick(static_cast<int>(objects.size())));
       eng::GameObject* o = objects[at];
       switch (pick(5)) {
-        case 0: o->transform.localPosition = {grid(), grid() / 4, grid()}; break;
-        case 1: o->transform.localRotation = {0, 90.0f * static_cast<float>(pick(4)), 0}; break;
-        case 2: o->transform.localScale = {1 + static_cast<float>(pick(2)), 1, 1}; break;
+        case 0: o->setLocalPosition({grid(), grid() / 4, grid()}); break;
+        case 1: o->setLocalRotation({0, 90.0f * static_cast<float>(pick(4)), 0}); break;
+        case 2: o->setLocalScale({1 + static_cast<float>(pick(2)), 1, 1}); break;
         case 3:  // parents stay roots, so that no chain loops
           if (at >= parents.size()) o->setParent(pick(2) ? parents[pick(6)] : nullptr);
           break;
@@ -375,7 +375,7 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
 
     // Queries after the step, and after moves made since, as a hook would make them mid-frame.
     for (int q = 0; q < 8; ++q) {
-      if (q == 4) objects[pick(static_cast<int>(objects.size()))]->transform.localPosition = {grid(), 0, grid()};
+      if (q == 4) objects[pick(static_cast<int>(objects.size()))]->setLocalPosition({grid(), 0, grid()});
       eng::Vec3 at{grid(), grid() / 4, grid()};
       eng::Shape shape = pick(2) ? eng::Shape::ofSphere(at, 0.25f * static_cast<float>(1 + pick(6)))
                                  : eng::Shape::ofBox(at, {0.5f, 0.25f * static_cast<float>(1 + pick(4)), 1});

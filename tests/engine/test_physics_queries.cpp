@@ -14,7 +14,7 @@ class PhysicsQueries : public ::testing::Test {
   void SetUp() override { engine.createScene("Test"); }
   eng::GameObject* box(const std::string& name, eng::Vec3 at, eng::Vec3 size, bool trigger = false) {
     eng::GameObject* o = engine.createObject(name);
-    o->transform.localPosition = at;
+    o->setLocalPosition(at);
     auto* c = o->addComponent<eng::BoxCollider>();
     c->size = size;
     c->isTrigger = trigger;
@@ -22,7 +22,7 @@ class PhysicsQueries : public ::testing::Test {
   }
   eng::GameObject* ball(const std::string& name, eng::Vec3 at, float r) {
     eng::GameObject* o = engine.createObject(name);
-    o->transform.localPosition = at;
+    o->setLocalPosition(at);
     o->addComponent<eng::SphereCollider>()->radius = r;
     return o;
   }

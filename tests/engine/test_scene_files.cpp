@@ -19,9 +19,9 @@ TEST_F(SceneFiles, EveryKindOfValueIsReadAsWrittenAndBindingsCallWithTheirArgume
   eng::GameObject* manager = engine.findPath("Manager");
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->tag(), "GameController");
-  EXPECT_EQ(manager->transform.localPosition, (eng::Vec3{1, 2, 3}));
-  EXPECT_EQ(manager->transform.localRotation, (eng::Vec3{0, 90, 0}));
-  EXPECT_EQ(manager->transform.localScale, (eng::Vec3{2, 2, 2}));
+  EXPECT_EQ(manager->localPosition(), (eng::Vec3{1, 2, 3}));
+  EXPECT_EQ(manager->localRotation(), (eng::Vec3{0, 90, 0}));
+  EXPECT_EQ(manager->localScale(), (eng::Vec3{2, 2, 2}));
   eng::GameObject* go = engine.findPath("Canvas/Go");
   EXPECT_TRUE(go->rect.present);
   EXPECT_EQ(go->rect.x, 540);

@@ -17,7 +17,7 @@ void expectNear(const eng::Vec3& a, const eng::Vec3& b) {
 
 TEST_F(Transforms, RotateTurnsAboutTheObjectsOwnAxes) {
   auto* o = engine.createObject("Tyre");
-  o->transform.localRotation = {0, 90, 0};  // its own x axis now points along the world's -z
+  o->setLocalRotation({0, 90, 0});  // its own x axis now points along the world's -z
   for (int i = 0; i < 9; ++i) o->rotate({10, 0, 0});
   // A quarter turn about its own x after the yaw: forward points straight down.
   expectNear(o->forward(), {0, -1, 0});
@@ -27,27 +27,27 @@ TEST_F(Transforms, RotateTurnsAboutTheObjectsOwnAxes) {
 
 TEST_F(Transforms, LookAtFacesTheTargetWithTheWorldUpAsUp) {
   auto* parent = engine.createObject("Turret");
-  parent->transform.localRotation = {0, 45, 0};
+  parent->setLocalRotation({0, 45, 0});
   auto* o = engine.createObject("Head", parent);
-  o->transform.localPosition = {0, 0, 0};
+  o->setLocalPosition({0, 0, 0});
   for (eng::Vec3 target : {eng::Vec3{5, 0, 0}, eng::Vec3{0, 3, -4}, eng::Vec3{-1, -1, 1}}) {
     o->lookAt(target);
     expectNear(o->forward(), target.normalized());
     EXPECT_NEAR(o->worldRotation().z, 0, 1e-3f) << "no roll";
   }
-  eng::Vec3 before = o->transform.localRotation;
+  eng::Vec3 before = o->localRotation();
   o->lookAt(o->worldPosition());
-  EXPECT_EQ(o->transform.localRotation, before) << "on the target there is nothing to face";
+  EXPECT_EQ(o->localRotation(), before) << "on the target there is nothing to face";
 }
 
 TEST_F(Transforms, ReparentingKeepingTheWorldTransformLeavesTheObjectWhereItWas) {
   auto* hand = engine.createObject("Hand");
-  hand->transform.localPosition = {1, 2, 3};
-  hand->transform.localRotation = {0, 90, 0};
-  hand->transform.localScale = {2, 2, 2};
+  hand->setLocalPosition({1, 2, 3});
+  hand->setLocalRotation({0, 90, 0});
+  hand->setLocalScale({2, 2, 2});
   auto* gun = engine.createObject("Gun", hand);
-  gun->transform.localPosition = {0, 0, 1};
-  gun->transform.localRotation = {10, 0, 0};
+  gun->setLocalPosition({0, 0, 1});
+  gun->setLocalRotation({10, 0, 0});
   eng::Vec3 position = gun->worldPosition(), forward = gun->forward(), scale = gun->worldScale();
   gun->setParentKeepingWorld(nullptr);
   EXPECT_EQ(gun->parent(), nullptr);
@@ -58,7 +58,7 @@ TEST_F(Transforms, ReparentingKeepingTheWorldTransformLeavesTheObjectWhereItWas)
   gun->setParentKeepingWorld(nullptr);  // already a root: nothing moves
   expectNear(gun->worldPosition(), position);
   gun->setParentKeepingWorld(hand);
-  expectNear(gun->transform.localPosition, {0, 0, 1});
+  expectNear(gun->localPosition(), {0, 0, 1});
   expectNear(gun->forward(), forward);
 }
 

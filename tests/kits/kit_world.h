@@ -53,8 +53,8 @@ class KitWorld : public ::testing::Test {
   }
   eng::GameObject* make(const std::string& name, eng::Vec3 at = {}, float yaw = 0) {
     eng::GameObject* o = engine.createObject(name);
-    o->transform.localPosition = at;
-    o->transform.localRotation = {0, yaw, 0};
+    o->setLocalPosition(at);
+    o->setLocalRotation({0, yaw, 0});
     return o;
   }
   // Plays frames of 1/30 s until `seconds` of game time have passed.

@@ -36,11 +36,11 @@ TEST_F(Ai, DetectsInsideItsViewAndDistanceAndNotOutside) {
       {{0, 9, 4.0f}, true, "height does not count"},
   };
   for (auto& c : cases) {
-    p->transform.localPosition = c.at;
+    p->setLocalPosition(c.at);
     EXPECT_EQ(ai->canDetect(*p), c.seen) << c.why;
   }
   p->setTag("Untagged");
-  p->transform.localPosition = {0, 0, 1};
+  p->setLocalPosition({0, 0, 1});
   EXPECT_FALSE(ai->canDetect(*p)) << "only its target tags";
 }
 
@@ -55,7 +55,7 @@ TEST_F(Ai, ChasesADetectedTargetAttacksItAndLosesItWhenItGetsAway) {
   EXPECT_LE(gap, ai->attackDistance + 0.15f);
   EXPECT_LT(hp->health, hp->maxHealth) << "it attacked once in reach";
   // Beyond the lose distance the target is dropped and the guard stands.
-  p->transform.localPosition = {0, 0, 20};
+  p->setLocalPosition({0, 0, 20});
   engine.runFrames(1);
   EXPECT_EQ(ai->currentTarget(), nullptr);
   eng::Vec3 at = ai->gameObject()->worldPosition();
@@ -96,15 +96,15 @@ TEST_F(Ai, AWallHidesThePlayerAndAStrikeFromOutOfSightTurnsTheGuard) {
   eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 4});
   play(1);
   EXPECT_EQ(ai->currentTarget(), nullptr) << "behind the wall";
-  p->transform.localPosition = {2.5f, 0, 3.5f};  // out from behind it, inside the cone
+  p->setLocalPosition({2.5f, 0, 3.5f});  // out from behind it, inside the cone
   engine.runFrames(1);
   EXPECT_EQ(ai->currentTarget(), p);
 
   // Another guard with its back to the player, beyond its all-round sense: a blow turns it.
   kits::CharacterAI* back = guard({20, 0, 0}, 180);
   back->minDetectDistance = 0.5f;
-  p->transform.localPosition = {20, 0, 1.2f};
-  p->transform.localRotation = {0, 180, 0};
+  p->setLocalPosition({20, 0, 1.2f});
+  p->setLocalRotation({0, 180, 0});
   engine.runFrames(1);
   EXPECT_EQ(back->currentTarget(), nullptr);
   p->getComponent<kits::MeleeCombat>()->Attack();

@@ -137,7 +137,7 @@ TEST_F(Combat, TheBowsArrowFliesToTheFirstBodyOnItsWay) {
 
   // With nothing on its way, an arrow is gone after the bow's range.
   shooter->SetAlwaysAim(false);
-  player->transform.localRotation = {0, 180, 0};
+  player->setLocalRotation({0, 180, 0});
   play(shooter->cooldown);
   shooter->Shoot();
   play(0.5f);

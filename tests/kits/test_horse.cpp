@@ -99,11 +99,11 @@ TEST_F(Riding, TheStepTriggerIsFoundOnAHorseAndNotOnThePlayer) {
   auto* probe = goal->addComponent<StepProbe>();
   spawn("horse_black.json", {0, 0, 1});
   engine.runFrames(1);
-  player->transform.localPosition = {0, 0, 10};  // the player walks in alone
+  player->setLocalPosition({0, 0, 10});  // the player walks in alone
   engine.runFrames(1);
   EXPECT_EQ(probe->entered, (std::vector<std::string>{"no step: Warrior"}));
   probe->entered.clear();
-  player->transform.localPosition = {0, 0, 0};
+  player->setLocalPosition({0, 0, 0});
   engine.runFrames(1);
   rider->Mount();
   holdStick(0, 1);

@@ -155,14 +155,14 @@ TEST_F(Presentation, TweensWithTheIdPlayAndOthersDoNot) {
   engine.runFrames(1);
   EXPECT_EQ(kits::Tweens::PlayById(engine, "OpenDoor"), 2);
   play(1);
-  EXPECT_NEAR(door->gameObject()->transform.localRotation.y, 45, 0.5f) << "half way after half the time";
-  EXPECT_NEAR(gate->gameObject()->transform.localPosition.y, 2, 0.1f);
+  EXPECT_NEAR(door->gameObject()->localRotation().y, 45, 0.5f) << "half way after half the time";
+  EXPECT_NEAR(gate->gameObject()->localPosition().y, 2, 0.1f);
   play(1.1f);
-  EXPECT_EQ(door->gameObject()->transform.localRotation, (eng::Vec3{0, 90, 0}));
-  EXPECT_EQ(gate->gameObject()->transform.localPosition, (eng::Vec3{0, 4, 0}));
+  EXPECT_EQ(door->gameObject()->localRotation(), (eng::Vec3{0, 90, 0}));
+  EXPECT_EQ(gate->gameObject()->localPosition(), (eng::Vec3{0, 4, 0}));
   EXPECT_FALSE(gate->playing());
-  EXPECT_EQ(other->gameObject()->transform.localPosition, (eng::Vec3{}));
-  EXPECT_EQ(hidden->gameObject()->transform.localPosition, (eng::Vec3{}));
+  EXPECT_EQ(other->gameObject()->localPosition(), (eng::Vec3{}));
+  EXPECT_EQ(hidden->gameObject()->localPosition(), (eng::Vec3{}));
   EXPECT_EQ(kits::Tweens::PlayById(engine, "Nothing"), 0);
   EXPECT_TRUE(engine.log().contains("none with id 'Nothing'"));
 }

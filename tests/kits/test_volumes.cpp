@@ -19,13 +19,13 @@ class Volumes : public KitWorld {
   }
   // Walks `who` into the volume ahead and back out of it; returns the reports of each half.
   std::pair<Calls, Calls> walkThrough(eng::GameObject* who) {
-    who->transform.localPosition = {0, 0, 5};
+    who->setLocalPosition({0, 0, 5});
     engine.runFrames(1);
-    who->transform.localPosition = {0, 0, 0};
+    who->setLocalPosition({0, 0, 0});
     engine.runFrames(1);
     Calls in = reports.calls;
     reports.calls.clear();
-    who->transform.localPosition = {0, 0, 5};
+    who->setLocalPosition({0, 0, 5});
     engine.runFrames(1);
     Calls out = reports.calls;
     reports.calls.clear();

@@ -101,9 +101,9 @@ std::vector<DetailRow> Inspector::details() const {
   add("tag: " + o->tag());
   add("active: " + onOff(o->activeSelf()) + ", in hierarchy: " + onOff(o->activeInHierarchy()));
   using Vec = eng::FieldCodec<eng::Vec3>;
-  add("position: " + Vec::show(o->transform.localPosition) + "  world: " + Vec::show(o->worldPosition()));
-  add("rotation: " + Vec::show(o->transform.localRotation));
-  add("scale: " + Vec::show(o->transform.localScale));
+  add("position: " + Vec::show(o->localPosition()) + "  world: " + Vec::show(o->worldPosition()));
+  add("rotation: " + Vec::show(o->localRotation()));
+  add("scale: " + Vec::show(o->localScale()));
   if (o->rect.present)
     add("rect: " + eng::showNumber(o->rect.x) + ", " + eng::showNumber(o->rect.y) + ", " + eng::showNumber(o->rect.w) + " x " +
         eng::showNumber(o->rect.h));

@@ -28,7 +28,7 @@ void moveAlong(eng::Component& self, const eng::Vec3& dir) {
     return;
   }
   // Without a controller the AI turns its object to face where it would go.
-  if (dir.length() > 0.01f) self.gameObject()->transform.localRotation.y = yawOf(dir);
+  if (dir.length() > 0.01f) setYaw(*self.gameObject(), yawOf(dir));
 }
 }  // namespace
 
@@ -110,7 +110,7 @@ void CharacterAI::onUpdate() {
     return;
   }
   steer({});
-  self->transform.localRotation.y = yawOf(d);
+  setYaw(*self, yawOf(d));
   if (auto* shooter = getComponent<Shooter>(); shooter && shooter->aimingActive()) shooter->Shoot();
   else if (melee) melee->Attack();
 }

@@ -70,7 +70,7 @@ void CharacterController::onUpdate() {
 
   float dt = time().deltaTime;
   eng::GameObject* self = gameObject();
-  if (want.length() > 0.01f) self->transform.localRotation.y = yawOf(want);
+  if (want.length() > 0.01f) setYaw(*self, yawOf(want));
   eng::Vec3 step = want * (moveSpeed * (swimming ? swimSpeedFactor : 1) * dt);
   eng::Vec3 made = moveBody(*self, step);
   showPose(flat(made).length() > 1e-4f);

@@ -94,7 +94,7 @@ void MeleeCombat::strike(float multiplier) {
     auto nearest = *std::min_element(inReach.begin(), inReach.end(), [&](auto* a, auto* b) {
       return distance(a->worldPosition(), self->worldPosition()) < distance(b->worldPosition(), self->worldPosition());
     });
-    self->transform.localRotation.y = yawOf(flat(nearest->worldPosition() - self->worldPosition()));
+    setYaw(*self, yawOf(flat(nearest->worldPosition() - self->worldPosition())));
   }
   std::vector<eng::GameObject*> struck;
   for (eng::GameObject* o : inReach)
@@ -113,7 +113,7 @@ void Shooter::Shoot() {
   eng::Vec3 dir = t ? flat(t->worldPosition() - self->worldPosition()) : eng::Vec3{};
   if (dir.length() < 1e-4f) dir = flat(self->forward());
   dir = dir.normalized();
-  self->transform.localRotation.y = yawOf(dir);
+  setYaw(*self, yawOf(dir));
   if (auto* cc = getComponent<CharacterController>()) cc->act("shoot");
   eng::Vec3 from = self->worldPosition() + eng::Vec3{0, kChestHeight, 0};
   eng::Vec3 flight = dir;
@@ -123,7 +123,7 @@ void Shooter::Shoot() {
   }
   eng::GameObject* a = engine().createObject("Arrow");
   a->setWorldPosition(from);
-  a->transform.localRotation = {0, yawOf(dir), 0};
+  a->setLocalRotation({0, yawOf(dir), 0});
   auto* arrow = a->addComponent<Arrow>();
   arrow->direction = flight;
   arrow->targetTags = targetTags;

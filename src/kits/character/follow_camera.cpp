@@ -30,7 +30,7 @@ void FollowCamera::follow() {
   gameObject()->setWorldPosition(pos);
   eng::Vec3 d = focus - pos;
   float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.2957795f;
-  gameObject()->transform.localRotation = {pitch, yaw, 0};
+  gameObject()->setLocalRotation({pitch, yaw, 0});
 }
 
 }  // namespace kits

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/object.h"
 
 namespace kits {
 
@@ -12,6 +13,12 @@ inline float yawOf(const eng::Vec3& d) { return std::atan2(d.x, d.z) * 57.295779
 // v turned about the up axis by yaw degrees.
 inline eng::Vec3 turnByYaw(const eng::Vec3& v, float yaw) {
   return eng::Mat3::fromEuler({0, yaw, 0}) * v;
+}
+
+// Turns `o` to this yaw about its parent's up axis, keeping its pitch and roll.
+inline void setYaw(eng::GameObject& o, float yaw) {
+  eng::Vec3 r = o.localRotation();
+  o.setLocalRotation({r.x, yaw, r.z});
 }
 
 inline eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0, v.z}; }

@@ -145,7 +145,7 @@ void HorseRider::onDisable() {
 void HorseRider::sit() {
   eng::GameObject* ho = horse_->gameObject();
   gameObject()->setWorldPosition(ho->worldPosition() + eng::Vec3{0, horse_->seatHeight, 0});
-  gameObject()->transform.localRotation.y = ho->worldRotation().y;
+  setYaw(*gameObject(), ho->worldRotation().y);
   // In the saddle the rider's controller rests, so the pose is the kit's to set.
   if (auto* r = getComponent<eng::Renderer>()) r->animationState = "ride";
 }
@@ -170,7 +170,7 @@ void HorseRider::onUpdate() {
     eng::GameObject* ho = h->gameObject();
     if (want.length() > 0.01f) {
       moveBody(*ho, want * (h->speed * time().deltaTime), gameObject());
-      ho->transform.localRotation.y = yawOf(want);
+      setYaw(*ho, yawOf(want));
     }
   }
   sit();

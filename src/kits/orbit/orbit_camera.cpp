@@ -28,8 +28,8 @@ void OrbitCamera::place() {
   eng::Mat3 r = eng::Mat3::fromEuler({pitch, yaw, 0});
   // Facing the target from `distance` behind it along the camera's own forward axis.
   gameObject()->setWorldPosition(t->worldPosition() - r * eng::Vec3{0, 0, distance});
-  gameObject()->transform.localRotation = {pitch, yaw, 0};
-  if (turnTarget) t->transform.localRotation = {0, -yaw, 0};
+  gameObject()->setLocalRotation({pitch, yaw, 0});
+  if (turnTarget) t->setLocalRotation({0, -yaw, 0});
 }
 
 }  // namespace kits

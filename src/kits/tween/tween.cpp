@@ -8,9 +8,14 @@
 
 namespace kits {
 
-eng::Vec3& Tween::value() {
-  eng::Transform& t = gameObject()->transform;
-  return kind == TweenKind::Rotate ? t.localRotation : t.localPosition;
+eng::Vec3 Tween::value() const {
+  const eng::GameObject& o = *gameObject();
+  return kind == TweenKind::Rotate ? o.localRotation() : o.localPosition();
+}
+
+void Tween::setValue(const eng::Vec3& v) {
+  if (kind == TweenKind::Rotate) gameObject()->setLocalRotation(v);
+  else gameObject()->setLocalPosition(v);
 }
 
 void Tween::onStart() {
@@ -23,7 +28,7 @@ void Tween::Play() {
   playing_ = true;
   // A tween without a duration jumps to its end.
   if (!(std::isfinite(duration) && duration > 0)) {
-    value() = to;
+    setValue(to);
     playing_ = false;
   }
 }
@@ -32,7 +37,7 @@ void Tween::onUpdate() {
   if (!playing_) return;
   elapsed_ += time().deltaTime;
   float k = elapsed_ >= duration ? 1 : elapsed_ / duration;
-  value() = from_ + (to - from_) * k;
+  setValue(from_ + (to - from_) * k);
   if (k >= 1) playing_ = false;
 }
 

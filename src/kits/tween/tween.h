@@ -26,7 +26,8 @@ class Tween : public eng::Behaviour {
   bool playing() const { return playing_; }
 
  private:
-  eng::Vec3& value();
+  eng::Vec3 value() const;
+  void setValue(const eng::Vec3& v);
   eng::Vec3 from_;
   float elapsed_ = 0;
   bool playing_ = false;

@@ -39,7 +39,7 @@ TEST_F(HudTest, TheChosenWeaponIsHighlightedOnTheBar) {
 TEST_F(HudTest, ClimbingWithTheGreatSwordPutsItAwayAndTakesItUpAgainWithoutAShield) {
   hud(14);
   auto* wall = engine_->createObject("Wall");
-  wall->transform.localPosition = {0, 0, 10};
+  wall->setLocalPosition({0, 0, 10});
   auto* box = wall->addComponent<eng::BoxCollider>();
   box->isTrigger = true;
   box->size = {2, 2, 2};

@@ -10,9 +10,9 @@ class ViewAids : public HudTest {};
 
 TEST_F(ViewAids, TheActionCameraSlowsTheGameAndLeavesTheGunBehindOnce) {
   auto* rig = engine_->createObject("Rig");
-  rig->transform.localPosition = {4, 1, 0};
+  rig->setLocalPosition({4, 1, 0});
   auto* gun = engine_->createObject("DummyGun", rig);
-  gun->transform.localPosition = {0, 0, 1};
+  gun->setLocalPosition({0, 0, 1});
   auto* cam = engine_->createObject("ActionCamera");
   cam->setActive(false);
   cam->addComponent<game::CustomActionCamera>()->dummyGun = gun;
@@ -28,7 +28,7 @@ TEST_F(ViewAids, TheActionCameraSlowsTheGameAndLeavesTheGunBehindOnce) {
   EXPECT_FLOAT_EQ(engine_->timeScale(), 1) << "also when paused in between";
   EXPECT_EQ(gun->parent(), nullptr) << "not re-attached";
 
-  rig->transform.localPosition = {9, 9, 9};
+  rig->setLocalPosition({9, 9, 9});
   cam->setActive(true);
   EXPECT_FLOAT_EQ(engine_->timeScale(), 0.05f);
   EXPECT_FLOAT_EQ(gun->worldPosition().x, 4) << "a second activation only changes the time scale";
@@ -41,14 +41,14 @@ TEST_F(ViewAids, LookAtFollowsItsTargetOnlyWhileLooking) {
   auto* turret = engine_->createObject("Turret");
   auto* look = turret->addComponent<game::LookAt>();
   frames(1);
-  EXPECT_EQ(turret->transform.localRotation, eng::Vec3{}) << "no target, nothing turns";
+  EXPECT_EQ(turret->localRotation(), eng::Vec3{}) << "no target, nothing turns";
   auto* target = engine_->createObject("Target");
-  target->transform.localPosition = {10, 0, 0};
+  target->setLocalPosition({10, 0, 0});
   look->SetLookObject(target);
   frames(1);
   EXPECT_NEAR(turret->forward().x, 1, 1e-3f);
   look->StoptLook();
-  target->transform.localPosition = {0, 0, -10};
+  target->setLocalPosition({0, 0, -10});
   frames(1);
   EXPECT_NEAR(turret->forward().x, 1, 1e-3f) << "stopped: the rotation is untouched";
   look->StartLook();
@@ -72,12 +72,12 @@ TEST_F(ViewAids, TheTyreTurnsTenDegreesAFrameWhateverTheFrameTimeAndWhilePaused)
   auto* tyre = engine_->createObject("Tyre");
   tyre->addComponent<game::TyreRotation>()->speed = 10;
   frames(1);  // the first frame runs the start hooks and the first turn
-  EXPECT_NEAR(tyre->transform.localRotation.x, 10, 1e-3f);
+  EXPECT_NEAR(tyre->localRotation().x, 10, 1e-3f);
   engine_->step(1.0f / 60.0f);
-  EXPECT_NEAR(tyre->transform.localRotation.x, 20, 1e-3f);
+  EXPECT_NEAR(tyre->localRotation().x, 20, 1e-3f);
   gsm_->PauseGame();
   frames(3);
-  EXPECT_NEAR(tyre->transform.localRotation.x, 50, 1e-3f);
+  EXPECT_NEAR(tyre->localRotation().x, 50, 1e-3f);
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ class GoalTest : public LevelTest {
     playFirstAs(storyOneIndex);
     hero_ = engine_->createObject("hero");
     hero_->setTag("Player");
-    hero_->transform.localPosition = {0, 0, -50};
+    hero_->setLocalPosition({0, 0, -50});
     hero_->addComponent<eng::SphereCollider>()->radius = 0.5f;
   }
   // A trigger volume far from the others, with component T on it.
   template <class T>
   T* trigger(const std::string& name, float x = 0, eng::GameObject* parent = nullptr) {
     auto* o = engine_->createObject(name, parent);
-    o->transform.localPosition = {x, 0, 20};
+    o->setLocalPosition({x, 0, 20});
     auto* box = o->addComponent<eng::BoxCollider>();
     box->isTrigger = true;
     return o->addComponent<T>();
@@ -31,7 +31,7 @@ class GoalTest : public LevelTest {
     who = who ? who : hero_;
     who->setWorldPosition(target->worldPosition());
     frames(1);
-    who->transform.localPosition = {0, 0, -50};
+    who->setLocalPosition({0, 0, -50});
     frames(1);
   }
   bool pending(const char* method) { return engine_->isInvoking(&gsm(), method); }

@@ -134,7 +134,7 @@ class WaypointTest : public GoalTest {
     last_->isLast = true;
     last_->gameObject()->setActive(false);
     horse_ = engine_->createObject("HorseFeet");
-    horse_->transform.localPosition = {0, 0, -50};
+    horse_->setLocalPosition({0, 0, -50});
     horse_->addComponent<eng::SphereCollider>();
     horse_->addComponent<kits::HorseStepTrigger>();
     frames(1);

@@ -58,7 +58,7 @@ TEST_F(GoalTest, TheStealthTriggerAlertsItsEnemyOnce) {
 TEST_F(GoalTest, BumpingIntoAnInfoSpotShowsItsMessageForItsSeconds) {
   play(3);
   auto* spot = engine_->createObject("Sign");
-  spot->transform.localPosition = {0, 0, 20};
+  spot->setLocalPosition({0, 0, 20});
   spot->addComponent<eng::BoxCollider>();  // solid: the player bumps into it
   auto* info = spot->addComponent<game::HorseShowInfo>();
   info->msg = "Ride on to the bridge";
