@@ -126,7 +126,7 @@ class Engine {
     T* found = nullptr;
     visitActive([&](GameObject& o) {
       for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) { found = t; return true; }
+        if (auto* t = componentAs<T>(c.get()); t && c->isActiveAndEnabled()) { found = t; return true; }
       return false;
     });
     return found;

@@ -29,7 +29,7 @@ void Engine::killObject(GameObject* obj) {
     for (auto& c : all[i]->children_) all.push_back(c.get());
   for (GameObject* o : all)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (Behaviour* b = c->behaviour()) {
         if (b->created_) b->onDestroy();
         stopRoutines(b);
         forget(b);
@@ -48,7 +48,7 @@ void Engine::endOfFrame() {
     Component* c = dueComponentDestroys_[i].get();
     if (!c) continue;
     GameObject* o = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->behaviour()) {
       if (b->created_ && b->enabled_ && o->activeInHierarchy()) b->runDisable();
       if (b->created_) b->onDestroy();
       stopRoutines(b);

@@ -1,9 +1,17 @@
 // Scene objects: hierarchy and activation hooks.
 #include "engine/object.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/engine.h"
 
 namespace eng {
+
+uint32_t componentTypeNumber(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> numbers;
+  return numbers.try_emplace(std::type_index(type), static_cast<uint32_t>(numbers.size())).first->second;
+}
 
 Engine& Component::engine() const { return object_->engine(); }
 Log& Component::log() const { return engine().log(); }
@@ -106,7 +114,7 @@ std::unique_ptr<GameObject> GameObject::unlink() {
 // Hooks may change the hierarchy, so every step re-checks the state it relies on.
 void GameObject::propagateActivation(bool nowActive) {
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    Behaviour* b = components_[i]->behaviour();
     if (!b) continue;
     if (nowActive) {
       if (!activeInHierarchy()) return;
@@ -142,9 +150,11 @@ Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = engine_->types().find(std::type_index(typeid(*raw)));
+  raw->typeNo_ = componentTypeNumber(typeid(*raw));
   raw->id_ = ++engine_->seq_;
   components_.push_back(std::move(c));
   auto* b = dynamic_cast<Behaviour*>(raw);
+  raw->behaviour_ = b;
   if (b) {
     b->hooks_ = hooks;
     b->collider_ = b->asCollider();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -16,6 +17,7 @@ class Scene;
 class GameObject;
 struct TypeInfo;
 class Collider;
+class Behaviour;
 class Gui;
 class Routine;
 class SceneBuilder;
@@ -93,6 +95,11 @@ class Component : public Trackable {
   // Itself when it is a collider, known from its attachment: cheaper than a cast for the queries
   // that walk every component.
   Collider* collider() const { return collider_; }
+  // Itself when it is a behaviour, known from its attachment as well.
+  Behaviour* behaviour() const { return behaviour_; }
+  // Its concrete type's number (see componentTypeNumber); kNoTypeNumber until attached.
+  uint32_t typeNumber() const { return typeNo_; }
+  static constexpr uint32_t kNoTypeNumber = UINT32_MAX;
 
  private:
   friend class GameObject;
@@ -101,8 +108,37 @@ class Component : public Trackable {
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   Collider* collider_ = nullptr;
+  Behaviour* behaviour_ = nullptr;
+  uint32_t typeNo_ = kNoTypeNumber;
   unsigned long long id_ = 0;  // unique per engine run; colliders key their overlaps by it
 };
+
+// A small number per concrete component type, handed out as types are first attached, so that a
+// look-up by type reads a table instead of running a dynamic_cast (and its name compares) on
+// every component it passes.
+uint32_t componentTypeNumber(const std::type_info& type);
+
+// `c` as a T, or null. Whether a concrete type is a T never changes, so each answer is kept,
+// by the concrete type's number; the engine runs on one thread.
+template <class T>
+T* componentAs(const Component* c) {
+  auto* mc = const_cast<Component*>(c);
+  if constexpr (std::is_same_v<T, Component>) {
+    return mc;
+  } else if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(mc);
+  } else {
+    static std::vector<int8_t> known;  // by type number: 1 a T, 0 not, -1 not asked yet
+    uint32_t n = c->typeNumber();
+    if (n < known.size() && known[n] >= 0) return known[n] ? static_cast<T*>(mc) : nullptr;
+    T* t = dynamic_cast<T*>(mc);
+    if (n != Component::kNoTypeNumber) {
+      if (n >= known.size()) known.resize(n + 1, -1);
+      known[n] = t != nullptr;
+    }
+    return t;
+  }
+}
 
 // The per-frame hooks the engine keeps a list of behaviours for. A behaviour sits in a hook's
 // list only when its type overrides that hook, so a pass touches only what takes part in it.
@@ -238,7 +274,7 @@ class GameObject : public Trackable {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>

@@ -153,7 +153,7 @@ void OverlapPass::report() {
     GameObject* o = self->gameObject();
     bool trigger = self->isTrigger || other->isTrigger;
     for (size_t k = 0; k < o->components().size(); ++k) {
-      auto* beh = dynamic_cast<Behaviour*>(o->components()[k].get());
+      Behaviour* beh = o->components()[k]->behaviour();
       if (!beh || !beh->created()) continue;
       if (!enter) { if (trigger) beh->onTriggerExit(*other); }
       else if (trigger) beh->onTriggerEnter(*other);
