@@ -2,6 +2,7 @@
 // current from the objects that report their moves.
 #include "engine/colliders.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -41,30 +42,39 @@ const std::vector<ColliderCache::Entry>& ColliderCache::refresh(const Engine& en
   for (GameObject* o : moved_) {
     o->colliderMoved_ = false;
     for (auto& c : o->components())
-      if (Collider* col = c->collider(); col && entryOf(*col)) update(entries_[col->cacheSlot_]);
+      if (Collider* col = c->collider(); col && entryOf(*col)) update(col->cacheSlot_);
   }
   moved_.clear();
   // A collider's own centre and size are plain fields, so they are compared rather than told.
-  for (Entry& e : entries_) {
-    const Collider& c = *e.collider;
-    if (!(c.center == e.center) || !sameSize(e.size, e.sizeOf, e.sizeCount)) update(e);
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (!(e.collider->center == e.center) || !sameSize(e.size, e.sizeOf, e.sizeCount)) update(i);
   }
   return entries_;
 }
 
-void ColliderCache::update(Entry& e) {
+void ColliderCache::update(uint32_t i) {
+  Entry& e = entries_[i];
   const Collider& c = *e.collider;
   e.center = c.center;
   std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
   e.shape = c.worldShape();
   e.box = Bounds::of(e.shape);
+  if (placeOf(e.box) == places_[i]) return;
+  unplace(i);
+  place(i);
 }
 
 void ColliderCache::rebuild(const Engine& engine) {
   moved_.clear();
   entries_.clear();
+  for (auto& [key, cell] : cells_) cell.clear();
+  loose_.clear();
+  places_.clear();
   for (Scene* s : engine.scenes())
     for (auto& r : s->roots()) collect(*r);
+  seen_.assign(entries_.size(), 0);
+  lookup_ = 0;
 }
 
 // Depth first, as the scene order is.
@@ -74,13 +84,94 @@ void ColliderCache::collect(GameObject& o) {
   for (auto& c : o.components()) {
     Collider* col = c->collider();
     if (!col) continue;
-    col->cacheSlot_ = static_cast<uint32_t>(entries_.size());
+    auto i = static_cast<uint32_t>(entries_.size());
+    col->cacheSlot_ = i;
     Entry& e = entries_.emplace_back();
     e.collider = col;
     e.sizeOf = col->sizeData(e.sizeCount);
-    update(e);
+    places_.emplace_back();
+    update(i);
   }
   for (auto& ch : o.children()) collect(*ch);
+}
+
+namespace {
+constexpr float kCell = 4;            // metres: a few characters, or a stretch of wall
+constexpr int64_t kMaxCells = 64;     // a box spanning more is loose
+uint64_t cellKey(int32_t x, int32_t z) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+// The cell of a coordinate, or false when it has no finite cell.
+bool cellOf(float v, int32_t& out) {
+  float c = std::floor(v / kCell);
+  if (!(c > -1e9f && c < 1e9f)) return false;  // NaN and infinities too
+  out = static_cast<int32_t>(c);
+  return true;
+}
+}  // namespace
+
+ColliderCache::Place ColliderCache::placeOf(const Bounds& b) {
+  Place p;
+  if (!cellOf(b.lo[0], p.x0) || !cellOf(b.lo[2], p.z0) || !cellOf(b.hi[0], p.x1) || !cellOf(b.hi[2], p.z1) ||
+      std::isnan(b.lo[1]) || std::isnan(b.hi[1]) ||
+      (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1) > kMaxCells)
+    return Place{0, 0, -1, -1, true};
+  return p;
+}
+
+void ColliderCache::place(uint32_t i) {
+  Place p = placeOf(entries_[i].box);
+  places_[i] = p;
+  if (p.loose) {
+    loose_.push_back(i);
+    return;
+  }
+  for (int32_t x = p.x0; x <= p.x1; ++x)
+    for (int32_t z = p.z0; z <= p.z1; ++z) cells_[cellKey(x, z)].push_back(i);
+}
+
+void ColliderCache::unplace(uint32_t i) {
+  const Place& p = places_[i];
+  auto drop = [i](std::vector<uint32_t>& list) {
+    for (size_t k = 0; k < list.size(); ++k)
+      if (list[k] == i) {
+        list[k] = list.back();
+        list.pop_back();
+        return;
+      }
+  };
+  if (p.loose) drop(loose_);
+  for (int32_t x = p.x0; x <= p.x1; ++x)
+    for (int32_t z = p.z0; z <= p.z1; ++z)
+      if (auto it = cells_.find(cellKey(x, z)); it != cells_.end()) drop(it->second);
+  places_[i] = Place{};
+}
+
+void ColliderCache::candidates(const Bounds& box, std::vector<uint32_t>& out) const {
+  out.clear();
+  Place p = placeOf(box);
+  auto n = static_cast<uint32_t>(entries_.size());
+  // Asked about everywhere (or about more cells than there are entries): every entry.
+  if (p.loose || (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1) > int64_t{n}) {
+    for (uint32_t i = 0; i < n; ++i) out.push_back(i);
+    return;
+  }
+  if (++lookup_ == 0) {  // the marks wrapped: start them afresh
+    std::fill(seen_.begin(), seen_.end(), 0);
+    lookup_ = 1;
+  }
+  for (int32_t x = p.x0; x <= p.x1; ++x)
+    for (int32_t z = p.z0; z <= p.z1; ++z) {
+      auto it = cells_.find(cellKey(x, z));
+      if (it == cells_.end()) continue;
+      for (uint32_t i : it->second)
+        if (seen_[i] != lookup_) {
+          seen_[i] = lookup_;
+          out.push_back(i);
+        }
+    }
+  out.insert(out.end(), loose_.begin(), loose_.end());
+  std::sort(out.begin(), out.end());
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // between uses and recomputed only for what moved.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -44,17 +45,40 @@ class ColliderCache {
   }
   // An object with colliders moved, or one of its parents did (told once until the next refresh).
   void noteMoved(GameObject* o) { moved_.push_back(o); }
+  // The entries as of the last refresh.
+  const std::vector<Entry>& liveColliders() const { return entries_; }
+  // The entries (as indices, ascending: in scene order) whose boxes may meet `box`, as of the last
+  // refresh: at least every one that does.
+  void candidates(const Bounds& box, std::vector<uint32_t>& out) const;
 
  private:
+  // Where an entry sits in the grid: a range of cells, or, when its box has no finite extent or
+  // spans too many cells, among the loose entries that every look-up meets.
+  struct Place {
+    int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool loose = false;
+    bool operator==(const Place&) const = default;
+  };
+  static Place placeOf(const Bounds& b);
+  void place(uint32_t i);
+  void unplace(uint32_t i);
   void rebuild(const Engine& engine);
   void collect(GameObject& o);
-  void update(Entry& e);
+  void update(uint32_t i);
 
   // Objects told of since the last refresh; a hierarchy change (which any destruction is) drops
   // them unread, as the rebuild that follows it builds every shape afresh.
   std::vector<GameObject*> moved_;
   std::vector<Entry> entries_;
   unsigned long long builtAt_ = 0;
+  // A uniform grid over the ground plane (x, z): what stands still stays in its cells untouched,
+  // so a look-up costs what lies near it, not the size of the world. Cells are kept once made, so
+  // that moving about a level settles into not allocating.
+  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  std::vector<Place> places_;     // by entry
+  std::vector<uint32_t> loose_;   // entries, in no order
+  mutable std::vector<uint32_t> seen_;  // by entry: the look-up that last met it
+  mutable uint32_t lookup_ = 0;
 };
 
 }  // namespace eng

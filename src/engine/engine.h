@@ -140,6 +140,11 @@ class Engine {
   // The colliders the scene-wide queries see, in scene order, with current world shapes (see
   // ColliderCache::refresh); good until the next hierarchy change or move.
   const std::vector<ColliderCache::Entry>& liveColliders() const { return colliders_.refresh(*this, hierarchyVersion_); }
+  // The same cache, refreshed, for look-ups by place (ColliderCache::candidates).
+  const ColliderCache& colliderIndex() const {
+    liveColliders();
+    return colliders_;
+  }
   // "A/B/C" through the loaded scenes (roots first), active or not.
   GameObject* findPath(const std::string& path) const;
 

@@ -1,5 +1,5 @@
-// A sort-and-sweep along the axis the colliders spread most finds the pairs whose boxes meet;
-// only those get the exact test. Pairs are then merged with the last step's, by key.
+// Pairs whose bodies both stand still touch as they did; a body that moved is tested against the
+// bodies the collider cache's grid holds near it. Pairs are then merged with the last step's, by key.
 #include "engine/overlaps.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 namespace eng {
 
 namespace {
-float coord(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 // Bit for bit, NaNs included: the same shapes give the same answers to the exact tests.
 bool same(const Shape& a, const Shape& b) {
@@ -32,8 +31,7 @@ bool numbers(const Bounds& b) {
 
 void OverlapPass::run(const ColliderCache& shapes) {
   gather(shapes);
-  sort();
-  sweep();
+  findPairs(shapes);
   report();
 }
 
@@ -44,7 +42,6 @@ void OverlapPass::gather(const ColliderCache& shapes) {
   boxes_.clear();
   moved_.clear();
   numbers_.clear();
-  float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   for (Collider* c : colliders_) {
     // Colliders on an object on its way out are still in the step but not in the cache.
     const ColliderCache::Entry* cached = shapes.entryOf(*c);
@@ -55,73 +52,45 @@ void OverlapPass::gather(const ColliderCache& shapes) {
     // One that starts or stops hearing is tested again, as if it had moved.
     moved_.push_back(!was || was->id != b.id || !same(b.shape, was->shape) || was->hears != b.hears);
     numbers_.push_back(numbers(box));
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], coord(b.shape.center, i));
-      hi[i] = std::max(hi[i], coord(b.shape.center, i));
-    }
   }
-  // Sweeping along the widest spread keeps the runs of boxes that overlap on that axis short.
-  int axis = 0;
-  for (int i = 1; i < 3; ++i)
-    if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
-  // Last step's order says nothing about another axis (its touching pairs still hold).
-  keepOrder_ = sameBodies_ && axis == axis_;
-  axis_ = axis;
   std::swap(colliders_, lastColliders_);
   colliders_.clear();
 }
 
-// Bodies mostly keep their places along the axis from one step to the next, so last step's order,
-// its boxes brought up to date and sorted again by insertion, takes about one pass; without it, a
-// full sort.
-void OverlapPass::sort() {
-  loose_.clear();
-  for (uint32_t k = 0; k < bodies_.size(); ++k)
-    if (!numbers_[k]) loose_.push_back(k);
-  bool reuse = keepOrder_ && order_.size() + loose_.size() == bodies_.size();
-  for (size_t i = 0; reuse && i < order_.size(); ++i) {
-    uint32_t k = order_[i].body;
-    order_[i].box = boxes_[k];
-    order_[i].moved = moved_[k];
-    reuse = numbers_[k];
-  }
-  auto low = [axis = axis_](const Swept& s) { return s.box.lo[axis]; };
-  if (!reuse) {
-    order_.clear();
-    for (uint32_t k = 0; k < bodies_.size(); ++k)
-      if (numbers_[k]) order_.push_back({boxes_[k], k, static_cast<bool>(moved_[k])});
-    std::sort(order_.begin(), order_.end(), [&](const Swept& a, const Swept& b) { return low(a) < low(b); });
-    return;
-  }
-  for (size_t i = 1; i < order_.size(); ++i) {
-    Swept s = order_[i];
-    size_t j = i;
-    for (; j > 0 && low(s) < low(order_[j - 1]); --j) order_[j] = order_[j - 1];
-    order_[j] = s;
-  }
-}
-
-// Two bodies whose shapes are last step's touch as they did then; only pairs with a body that
-// moved (or is new) get tested.
-void OverlapPass::sweep() {
+// Each pair with a body that moved (or is new) is tested once: from its moved body, or from the
+// first of two that both moved. The grid finds every body whose box meets a moved one's; a body
+// with no number in its box (a NaN from a broken transform) has no place there, and the exact
+// test decides for it against every other body, as for bodies the cache does not hold.
+void OverlapPass::findPairs(const ColliderCache& shapes) {
   std::swap(now_, lastNow_);
   now_.clear();
   if (sameBodies_)
     for (const Touch& t : lastNow_)
       if (!moved_[t.first] && !moved_[t.second]) now_.push_back(t);
-  auto check = [&](uint32_t a, uint32_t b) {
-    if (moved_[a] || moved_[b]) test(a, b);
-  };
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const Swept& a = order_[i];
-    for (size_t j = i + 1; j < order_.size() && order_[j].box.lo[axis_] <= a.box.hi[axis_]; ++j)
-      if ((a.moved || order_[j].moved) && a.box.meets(order_[j].box)) test(a.body, order_[j].body);
+  constexpr uint32_t kNone = UINT32_MAX;
+  const std::vector<ColliderCache::Entry>& entries = shapes.liveColliders();
+  bodyOf_.assign(entries.size(), kNone);
+  uncached_.clear();
+  for (uint32_t k = 0; k < bodies_.size(); ++k) {
+    const ColliderCache::Entry* e = shapes.entryOf(*bodies_[k].collider);
+    if (e) bodyOf_[static_cast<size_t>(e - entries.data())] = k;
+    else uncached_.push_back(k);
   }
-  // A volume with no number in it (a NaN from a broken transform) has no place on the sweep; the
-  // exact test still decides for it, against every other body.
-  for (size_t i = 0; i < loose_.size(); ++i) {
-    for (const Swept& s : order_) check(loose_[i], s.body);
-    for (size_t j = i + 1; j < loose_.size(); ++j) check(loose_[i], loose_[j]);
+  auto consider = [&](uint32_t a, uint32_t b) {
+    if (b == a || (moved_[b] && b < a)) return;
+    if (numbers_[a] && numbers_[b] && !boxes_[a].meets(boxes_[b])) return;
+    test(a, b);
+  };
+  for (uint32_t a = 0; a < bodies_.size(); ++a) {
+    if (!moved_[a]) continue;
+    if (!numbers_[a]) {
+      for (uint32_t b = 0; b < bodies_.size(); ++b) consider(a, b);
+      continue;
+    }
+    shapes.candidates(boxes_[a], near_);
+    for (uint32_t i : near_)
+      if (uint32_t b = bodyOf_[i]; b != kNone) consider(a, b);
+    for (uint32_t b : uncached_) consider(a, b);
   }
   std::sort(now_.begin(), now_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
 }

@@ -1,4 +1,5 @@
 // The fixed step's overlap pass: which collider pairs touch, reported as enter and exit hooks.
+// Only bodies that moved are tested, each against what the collider cache's grid holds near it.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -31,12 +32,6 @@ class OverlapPass {
     // kept: nothing could be told of it, and a crowd of colliders in one spot makes millions.
     bool hears;
   };
-  // A body's box, in the sweep's order: kept beside it so that the sweep reads one array.
-  struct Swept {
-    Bounds box;
-    uint32_t body;
-    bool moved;  // the body's, copied here for the same reason
-  };
   struct Touch {
     PairKey key;
     uint32_t first, second;  // bodies, in the step's order
@@ -49,8 +44,7 @@ class OverlapPass {
   };
 
   void gather(const ColliderCache& shapes);
-  void sort();
-  void sweep();
+  void findPairs(const ColliderCache& shapes);
   void test(uint32_t a, uint32_t b);
   void report();
 
@@ -61,12 +55,11 @@ class OverlapPass {
   std::vector<uint8_t> moved_;               // by body: its shape is not last step's (or it is new)
   std::vector<uint8_t> numbers_;             // by body: its box has no NaN in it
   bool sameBodies_ = false;                  // the step's colliders are last step's, in order
-  bool keepOrder_ = false;                   // ... and the sweep's axis is last step's
-  std::vector<Swept> order_;                 // bodies with numbers, by their low end on the sweep axis
-  std::vector<uint32_t> loose_;              // bodies whose bounds are not numbers
+  std::vector<uint32_t> bodyOf_;             // by cache entry: its body this step, or kNone
+  std::vector<uint32_t> uncached_;           // bodies the cache does not hold (on their way out)
+  std::vector<uint32_t> near_;               // a look-up's entries
   std::vector<Touch> now_, lastNow_;
   std::vector<Pair> touching_, next_;  // sorted by key
-  int axis_ = 0;
 };
 
 }  // namespace eng

@@ -74,15 +74,30 @@ Shape BoxCollider::worldShape() const {
   return Shape::ofBox(worldCenter(), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2});
 }
 
+namespace {
+// Each query's list of candidates, kept between calls so that a query does not allocate. The
+// engine runs on one thread; a segment's skip test may ask for overlaps but not cast a segment.
+std::vector<uint32_t> nearby, alongSegment;
+}  // namespace
+
 std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers) {
   std::vector<Collider*> out;
+  overlapShape(engine, s, out, triggers);
+  return out;
+}
+
+void overlapShape(const Engine& engine, const Shape& s, std::vector<Collider*>& out, Triggers triggers) {
+  out.clear();
   Bounds box = Bounds::of(s);  // the boxes' test first: it never drops what the exact test accepts
-  for (const ColliderCache::Entry& e : engine.liveColliders()) {
+  const ColliderCache& index = engine.colliderIndex();
+  const std::vector<ColliderCache::Entry>& entries = index.liveColliders();
+  index.candidates(box, nearby);
+  for (uint32_t i : nearby) {
+    const ColliderCache::Entry& e = entries[i];
     if (!e.box.meets(box)) continue;
     const Collider& c = *e.collider;
     if (c.enabled() && (triggers == Triggers::Include || !c.isTrigger) && e.shape.overlaps(s)) out.push_back(e.collider);
   }
-  return out;
 }
 
 std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, const Vec3& to, Triggers triggers,
@@ -93,7 +108,12 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
   std::optional<SegmentHit> best;
   Vec3 span{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
   Bounds box = Bounds::of(Shape::ofBox((from + to) * 0.5f, span * 0.5f));  // around the whole segment
-  for (const ColliderCache::Entry& e : engine.liveColliders()) {
+  const ColliderCache& index = engine.colliderIndex();
+  const std::vector<ColliderCache::Entry>& entries = index.liveColliders();
+  std::vector<uint32_t>& near = alongSegment;
+  index.candidates(box, near);
+  for (size_t k = 0; k < near.size(); ++k) {
+    const ColliderCache::Entry& e = entries[near[k]];
     if (!e.box.meets(box)) continue;
     Collider& c = *e.collider;
     if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger) || (skip && skip(c))) continue;

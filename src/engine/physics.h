@@ -65,6 +65,8 @@ enum class Triggers { Ignore, Include };
 
 // Active, enabled colliders of the loaded scenes whose shape overlaps `s`, in scene order.
 std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers = Triggers::Ignore);
+// The same into `out` (cleared first), so that a caller asking every frame can keep its list.
+void overlapShape(const Engine& engine, const Shape& s, std::vector<Collider*>& out, Triggers triggers = Triggers::Ignore);
 
 struct SegmentHit {
   Collider* collider = nullptr;
