@@ -12,11 +12,6 @@
 namespace eng {
 
 namespace {
-bool sameSize(const float* kept, const float* now, uint32_t n) {
-  bool same = true;
-  for (uint32_t i = 0; i < n; ++i) same = same && std::bit_cast<uint32_t>(kept[i]) == std::bit_cast<uint32_t>(now[i]);
-  return same;
-}
 float coord(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 }  // namespace
 
@@ -45,20 +40,12 @@ const std::vector<ColliderCache::Entry>& ColliderCache::refresh(const Engine& en
       if (Collider* col = c->collider(); col && entryOf(*col)) update(col->cacheSlot_);
   }
   moved_.clear();
-  // A collider's own centre and size are plain fields, so they are compared rather than told.
-  for (uint32_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (!(e.collider->center == e.center) || !sameSize(e.size, e.sizeOf, e.sizeCount)) update(i);
-  }
   return entries_;
 }
 
 void ColliderCache::update(uint32_t i) {
   Entry& e = entries_[i];
-  const Collider& c = *e.collider;
-  e.center = c.center;
-  std::memcpy(e.size, e.sizeOf, e.sizeCount * sizeof(float));
-  e.shape = c.worldShape();
+  e.shape = e.collider->worldShape();
   e.box = Bounds::of(e.shape);
   if (placeOf(e.box) == places_[i]) return;
   unplace(i);
@@ -88,7 +75,6 @@ void ColliderCache::collect(GameObject& o) {
     col->cacheSlot_ = i;
     Entry& e = entries_.emplace_back();
     e.collider = col;
-    e.sizeOf = col->sizeData(e.sizeCount);
     places_.emplace_back();
     update(i);
   }

@@ -28,10 +28,6 @@ class ColliderCache {
     Collider* collider;
     Shape shape;        // world shape as of the last refresh
     Bounds box;         // around `shape`
-    Vec3 center;        // the collider's own inputs the shape was built from
-    float size[3];
-    const float* sizeOf;  // where the collider keeps them (radius, or the box's size)
-    uint32_t sizeCount;
   };
 
   // Colliders on objects a walk of the loaded scenes reaches (active, not on their way out), in

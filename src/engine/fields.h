@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/physics.h"
 #include "engine/registry.h"
 
 namespace eng {
@@ -226,6 +227,18 @@ template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float
 template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; static bool get(const Value& v) { return v.b; } };
 template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::Text; static std::string get(const Value& v) { return v.s; } };
 template <> struct ArgOf<GameObject*> { static constexpr ArgKind kind = ArgKind::Object; static GameObject* get(const Value& v) { return v.obj.get(); } };
+
+// A collider's shape field reads and shows as its value; the write goes through it.
+template <class T>
+struct FieldCodec<ShapeField<T>> {
+  static constexpr const char* name = FieldCodec<T>::name;
+  static void read(ShapeField<T>& out, const json& v, LoadContext& ctx) {
+    T value = out;
+    FieldCodec<T>::read(value, v, ctx);
+    out = value;
+  }
+  static std::string show(const ShapeField<T>& v) { return FieldCodec<T>::show(v.get()); }
+};
 
 template <class T>
 class TypeBuilder {

@@ -321,6 +321,7 @@ class GameObject : public Trackable {
   friend class Scene;
   friend class SceneBuilder;
   friend class Behaviour;
+  friend class Collider;
   friend class ColliderCache;
   void propagateActivation(bool nowActive);
   void runActivationHooks();
@@ -339,6 +340,13 @@ class GameObject : public Trackable {
     Vec3 scale{1, 1, 1};
   };
   void markMoved();
+  // Its colliders' shapes changed: the collider cache hears of it once until its next refresh.
+  void collidersMoved() {
+    if (!hasColliders_ || colliderMoved_) return;
+    colliderMoved_ = true;
+    noteCollidersMoved();
+  }
+  void noteCollidersMoved();
   const WorldCache& world() const;
 
   Engine* engine_;

@@ -59,9 +59,13 @@ Collider::~Collider() {
   if (GameObject* o = gameObject()) o->engine().hierarchyChanged();
 }
 
+void Collider::shapeChanged() {
+  if (GameObject* o = gameObject()) o->collidersMoved();
+}
+
 Vec3 Collider::worldCenter() const {
   GameObject* o = gameObject();
-  return o->worldPosition() + o->worldMatrix() * center.scaled(o->worldScale());
+  return o->worldPosition() + o->worldMatrix() * center.get().scaled(o->worldScale());
 }
 
 Shape SphereCollider::worldShape() const {
@@ -71,6 +75,7 @@ Shape SphereCollider::worldShape() const {
 
 Shape BoxCollider::worldShape() const {
   Vec3 s = gameObject()->worldScale();
+  const Vec3& size = this->size;
   return Shape::ofBox(worldCenter(), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2});
 }
 

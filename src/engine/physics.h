@@ -2,6 +2,7 @@
 // Queries ask the colliders of the loaded scenes what overlaps a shape or lies along a segment.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,36 +29,62 @@ struct Shape {
   std::optional<float> entry(const Vec3& from, const Vec3& dir, float length) const;
 };
 
+class Collider;
+
+// A field a collider's shape is built from (its centre, a radius, a size): it reads as its value,
+// and a write that changes it tells the engine's cache of collider shapes, as a move does.
+template <class T>
+class ShapeField {
+ public:
+  ShapeField(Collider* owner, T value) : owner_(owner), value_(value) {}
+  ShapeField(const ShapeField&) = delete;
+  ShapeField& operator=(const ShapeField& o) { return *this = o.value_; }
+  ShapeField& operator=(const T& v);
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+
+ private:
+  Collider* owner_;
+  T value_;
+};
+
 class Collider : public Behaviour {
  public:
   // The engine's cache of collider shapes forgets it.
   ~Collider() override;
   bool isTrigger = false;
-  Vec3 center;
+  ShapeField<Vec3> center{this, {}};
   Collider* asCollider() override { return this; }
   Vec3 worldCenter() const;
   // World-space bounds used for the overlap test.
   virtual Shape worldShape() const = 0;
-  // The fields besides `center` its shape is built from, so that a cached shape can tell it is stale.
-  virtual const float* sizeData(uint32_t& count) const = 0;
+  // One of its shape's fields changed (see ShapeField).
+  void shapeChanged();
 
  private:
   friend class ColliderCache;
   uint32_t cacheSlot_ = 0;  // its entry in the engine's collider cache, when that entry is its own
 };
 
+template <class T>
+ShapeField<T>& ShapeField<T>::operator=(const T& v) {
+  if (std::memcmp(&v, &value_, sizeof(T)) != 0) {  // bit for bit, as a move is
+    value_ = v;
+    owner_->shapeChanged();
+  }
+  return *this;
+}
+
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  ShapeField<float> radius{this, 0.5f};
   Shape worldShape() const override;
-  const float* sizeData(uint32_t& count) const override { count = 1; return &radius; }
 };
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};
+  ShapeField<Vec3> size{this, {1, 1, 1}};
   Shape worldShape() const override;
-  const float* sizeData(uint32_t& count) const override { count = 3; return &size.x; }
 };
 
 // Whether a query sees trigger colliders or only solid ones.

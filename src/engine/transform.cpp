@@ -34,13 +34,12 @@ const GameObject::WorldCache& GameObject::world() const {
   return w;
 }
 
+void GameObject::noteCollidersMoved() { engine_->colliders_.noteMoved(this); }
+
 void GameObject::markMoved() {
   if (worldStale_) return;  // its children are stale already, and its colliders listed
   worldStale_ = true;
-  if (hasColliders_ && !colliderMoved_) {
-    colliderMoved_ = true;
-    engine_->colliders_.noteMoved(this);
-  }
+  collidersMoved();
   for (auto& c : children_) c->markMoved();
 }
 

@@ -278,12 +278,22 @@ std::vector<eng::Collider*> walkedColliders(const eng::Engine& engine) {
 }
 
 // A crowd of spheres and boxes, solid and trigger, some sharing an object, some under moving
-// parents and moved between them, on a grid where faces touch exactly, with one huge sphere and one lost in a NaN; every
-// step's hooks must be those of testing every pair, and every query's answer that of a walk of the scenes.
-TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
+// parents and moved between them, on a grid where faces touch exactly, with one huge sphere, one
+// lost in a NaN and a wall longer than the collider grid holds in cells; every step's hooks must
+// be those of testing every pair, and every query's answer that of a walk of the scenes. In one
+// room (a few cells of the grid) and over a wide field (hundreds of cells, most colliders still).
+struct Crowd {
+  const char* name;
+  int spread;  // places along each ground axis, half a metre apart
+  int count;
+};
+class OverlapCrowd : public OverlapCaches, public ::testing::WithParamInterface<Crowd> {};
+
+TEST_P(OverlapCrowd, TheGridFindsExactlyThePairsThatTestingEveryPairFinds) {
   std::mt19937 rng(1234);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  auto grid = [&] { return static_cast<float>(pick(12)) * 0.5f; };  // faces and spheres meet exactly
+  const int spread = GetParam().spread;
+  auto grid = [&] { return static_cast<float>(pick(spread)) * 0.5f; };  // faces and spheres meet exactly
 
   std::vector<eng::GameObject*> objects, parents;
   std::vector<eng::Collider*> colliders;  // in creation order, which is also the order of their ids
@@ -292,7 +302,7 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
     parents.back()->setLocalPosition({grid(), 0, grid()});
     objects.push_back(parents.back());
   }
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < GetParam().count; ++i) {
     eng::GameObject* parent = pick(3) == 0 ? parents[pick(6)] : nullptr;
     Probe* p = probeOn("O" + std::to_string(i), parent);
     eng::GameObject* o = p->gameObject();
@@ -321,6 +331,12 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
   eng::GameObject* lost = probeOn("Lost")->gameObject();
   lost->setLocalPosition({NAN, 0, 0});
   colliders.push_back(lost->addComponent<eng::BoxCollider>());
+  eng::GameObject* wall = probeOn("Wall")->gameObject();
+  objects.push_back(wall);
+  wall->setLocalPosition({static_cast<float>(spread) / 4, 0, grid()});
+  auto* stone = wall->addComponent<eng::BoxCollider>();
+  stone->size = {static_cast<float>(spread) + 300, 1, 0.5f};
+  colliders.push_back(stone);
 
   std::set<std::pair<size_t, size_t>> was;
   for (int round = 0; round < 40; ++round) {
@@ -404,5 +420,9 @@ TEST_F(OverlapCaches, TheSweepFindsExactlyThePairsThatTestingEveryPairFinds) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, OverlapCrowd,
+                         ::testing::Values(Crowd{"OneRoom", 12, 120}, Crowd{"AWideField", 240, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

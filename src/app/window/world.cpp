@@ -347,7 +347,7 @@ bool WorldPainter::boundsOf(const Drawable& d, SDL_FRect& out) {
   eng::Vec3 s = d.object->worldScale();
   float half = 0.5f * std::max(std::fabs(s.x), std::fabs(s.z));
   if (auto* box = d.object->getComponent<eng::BoxCollider>())
-    half = std::max(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z)) / 2;
+    half = std::max(std::fabs(box->size.get().x * s.x), std::fabs(box->size.get().z * s.z)) / 2;
   half = std::max(half, 1.0f);
   out = {at.x - half * k, at.y - 3 * k, 2 * half * k, 3 * k + half * k * 0.5f};
   return true;

@@ -104,8 +104,8 @@ void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, cons
   eng::Vec3 s = o.worldScale();
   float halfX = 0.5f * std::fabs(s.x), halfZ = 0.5f * std::fabs(s.z);
   if (auto* box = o.getComponent<eng::BoxCollider>()) {
-    halfX = std::fabs(box->size.x * s.x) / 2;
-    halfZ = std::fabs(box->size.z * s.z) / 2;
+    halfX = std::fabs(box->size.get().x * s.x) / 2;
+    halfZ = std::fabs(box->size.get().z * s.z) / 2;
   } else if (auto* sphere = o.getComponent<eng::SphereCollider>()) {
     halfX = halfZ = sphere->radius * std::max(std::fabs(s.x), std::fabs(s.z));
   }

@@ -51,7 +51,12 @@ eng::Shape sweptBounds(const std::vector<eng::Shape>& shapes, const eng::Vec3& d
 
 eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::GameObject* ignore) {
   if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) return {};
-  std::vector<eng::Shape> own;
+  // Scratch lists kept between moves, so that a frame of walking allocates nothing; no move runs
+  // inside another.
+  static std::vector<eng::Shape> own, walls;
+  static std::vector<eng::Collider*> near;
+  own.clear();
+  walls.clear();
   solidShapes(body, own);
   if (own.empty()) {
     body.setWorldPosition(body.worldPosition() + delta);
@@ -64,8 +69,8 @@ eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::Gam
     }
     return false;
   };
-  std::vector<eng::Shape> walls;
-  for (eng::Collider* c : eng::overlapShape(body.engine(), sweptBounds(own, delta))) {
+  eng::overlapShape(body.engine(), sweptBounds(own, delta), near);
+  for (eng::Collider* c : near) {
     eng::GameObject* o = c->gameObject();
     if (within(o, &body) || within(o, ignore)) continue;
     if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;

@@ -1,5 +1,6 @@
 // Picks what a character can hit or see: the nearest living object with a tag, in reach and view.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@ class Collider;
 
 namespace kits {
 
+// Asked for a moment, many times a frame: it points at the asker's tags rather than copying them.
 struct TargetQuery {
-  std::vector<std::string> tags;
+  std::span<const std::string> tags;
   float range = 0;
   float minDistance = 0;  // within this distance the view cone does not matter
   float fieldOfView = 360;  // degrees, the whole cone
