@@ -193,7 +193,7 @@ TEST_F(Presentation, DraggingOrbitsTheCameraAroundItsLookTarget) {
   engine.pendingInput().dragX = 300;
   engine.runFrames(1);
   EXPECT_EQ(camObj->worldPosition(), held);
-  EXPECT_EQ(model->transform.localRotation, (eng::Vec3{})) << "the target stays as it is";
+  EXPECT_EQ(model->localRotation(), (eng::Vec3{})) << "the target stays as it is";
 }
 
 TEST_F(Presentation, AsATurntableTheDragTurnsTheTargetTheOtherWay) {
@@ -205,7 +205,7 @@ TEST_F(Presentation, AsATurntableTheDragTurnsTheTargetTheOtherWay) {
   engine.pendingInput().dragX = 300;  // 90 degrees at 0.3 per pixel
   engine.runFrames(1);
   EXPECT_NEAR(orbit->yaw, 90, 1e-3f);
-  EXPECT_NEAR(model->transform.localRotation.y, -90, 1e-3f) << "the side the camera came round to faces it";
+  EXPECT_NEAR(model->localRotation().y, -90, 1e-3f) << "the side the camera came round to faces it";
 }
 
 }  // namespace
