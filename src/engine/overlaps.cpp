@@ -19,7 +19,7 @@ bool same(const Shape& a, const Shape& b) {
 // A created behaviour of the collider's object that hears contacts (report() tells those).
 bool hears(const Collider& c) {
   for (const auto& comp : c.gameObject()->components())
-    if (auto* b = dynamic_cast<const Behaviour*>(comp.get()); b && b->created() && b->hearsContacts()) return true;
+    if (const Behaviour* b = comp->behaviour(); b && b->created() && b->hearsContacts()) return true;
   return false;
 }
 bool numbers(const Bounds& b) {
