@@ -167,7 +167,7 @@ TEST_F(Combat, TheBowHitsAnEnemyCloseInFront) {
     kits::Health* enemy = dummy(c.enemy);
     eng::GameObject* horse = c.horseBetween ? spawn("horse_brown.json", {0, 0, 1.8f}) : nullptr;
     player->setWorldPosition({0, c.shooterHeight, 0});
-    player->transform.localRotation = {0, 0, 0};
+    player->setLocalRotation({0, 0, 0});
     engine.runFrames(1);
     shooter->Shoot();
     play(0.5f);
