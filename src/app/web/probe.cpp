@@ -1,11 +1,12 @@
-// What the browser test asks the running page: the scene, where a UI element sits on the page, a
-// text, the profile, and which way the stick points toward an object. Read-only: it never plays.
+// What the browser test asks the running page: any scenario expectation, where a UI element sits on
+// the page, and which way the stick points toward an object. Read-only: it never plays a frame.
 #include <emscripten.h>
 
 #include <sstream>
 #include <string>
 
 #include "app/runner/scenario.h"
+#include "app/shared/setup.h"
 #include "app/web/web.h"
 #include "app/window/parts.h"
 #include "engine/prefs_store.h"
@@ -25,13 +26,17 @@ nlohmann::json answer(eng::Engine& engine, const std::string& line) {
   std::getline(in >> std::ws, arg);
   if (what == "scene") return engine.activeScene() ? engine.activeScene()->name() : "";
   if (what == "pref") {
-    auto& p = engine.prefs();
-    if (!p.hasKey(arg)) return nullptr;
-    for (auto& [key, type, value] : p.dump())
+    for (auto& [key, type, value] : engine.prefs().dump())
       if (key == arg) return type == "string" ? nlohmann::json(value) : nlohmann::json(std::stod(value));
     return nullptr;
   }
   ScenarioRunner runner(engine);
+  addLayerCommands(runner);
+  if (what == "expect") {
+    runner.runLine(line, "page");
+    if (runner.failed() == 0) return {{"ok", true}};
+    return {{"ok", false}, {"why", runner.failures().empty() ? "" : runner.failures().front()}};
+  }
   std::string why;
   eng::GameObject* o = runner.resolve(arg, why);
   if (!o) return {{"error", why}};

@@ -91,6 +91,36 @@
   $('credits-open').addEventListener('click', function () { $('credits').hidden = false; });
   $('credits-close').addEventListener('click', function () { $('credits').hidden = true; $('canvas').focus(); });
 
+  // A finger lifted over one of the game's text inputs opens the phone's keyboard through a field of
+  // the page; what is typed there goes to the game. A single space stays in the field so that a
+  // backspace on an empty entry is still seen.
+  var typing = $('typing'), canvas = $('canvas');
+  function call(name, types, values) { if (Module.ccall) return Module.ccall(name, 'number', types, values); }
+  canvas.addEventListener('touchend', function (e) {
+    var t = e.changedTouches[0], r = canvas.getBoundingClientRect();
+    if (t && call('web_text_input_at', ['number', 'number'], [t.clientX - r.left, t.clientY - r.top])) {
+      typing.value = ' ';
+      typing.focus();
+    } else if (document.activeElement === typing) {
+      typing.blur();
+    }
+  }, { passive: true });
+  typing.addEventListener('input', function (e) {
+    if (e.inputType === 'deleteContentBackward') call('web_key', ['number'], [0]);
+    else if (e.data) call('web_type', ['string'], [e.data]);
+    typing.value = ' ';
+  });
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    typing.addEventListener(type, function (e) {
+      e.stopPropagation();  // the game's own keyboard would type it a second time
+      if (type === 'keydown' && e.key === 'Enter') {
+        e.preventDefault();
+        call('web_key', ['number'], [1]);
+        typing.blur();
+      }
+    });
+  });
+
   function load(src) {
     var s = document.createElement('script');
     s.src = src;

@@ -16,12 +16,13 @@ Module.preRun.push(function () {
   var syncing = false, again = false;
   Module.syncProfile = function () {
     if (syncing) { again = true; return; }
-    syncing = true;
+    syncing = Module.profileSyncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error('the profile cannot be stored: ' + err);
       else Module.profileSyncs = (Module.profileSyncs || 0) + 1;
       if (again) { again = false; Module.syncProfile(); }
+      else Module.profileSyncing = false;
     });
   };
 })();
