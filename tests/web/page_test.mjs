@@ -123,7 +123,12 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: view.w, height: view.h, hasTouch: true, isMobile: true, isLandscape: true });
   page.on('pageerror', (e) => check(false, `no error on the page: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') console.log(`page: ${m.text()}`); });
+  // Every picture, sound and the font the game asks for must be in the packed data.
+  const missing = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') console.log(`page: ${m.text()}`);
+    if (/(art|sound|music|font) not found/.test(m.text())) missing.push(m.text());
+  });
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   let transferred = 0;
@@ -183,6 +188,7 @@ try {
     await steer(page, fingers, view, p, m, 20);
   await until(page, 'the level completed screen', async () => (await probe(page, 'active @GameStateManager.levelCompletedScreen')) === true, 10);
   await page.screenshot({ path: path.join(shots, '5-level-completed.png') });
+  check(missing.length === 0, `the packed data holds what the game drew and played${missing.length ? ': ' + missing.slice(0, 5).join('; ') : ''}`);
   const cash = await probe(page, 'pref Cash'), levels = await probe(page, 'pref LevelsOfStory_One');
   check(cash > 100, `the won level paid (cash ${cash})`);
   check(levels >= 2, `the next level opened (LevelsOfStory_One ${levels})`);
