@@ -17,14 +17,25 @@ _cache = {}  # path -> (mtime, compressed bytes)
 
 
 def compressed(path):
+    """The file gzip-compressed, or None where that would not make it smaller (pictures, sounds)."""
     mtime = os.stat(path).st_mtime_ns
     hit = _cache.get(path)
     if hit and hit[0] == mtime:
         return hit[1]
     with open(path, "rb") as f:
-        data = gzip.compress(f.read(), compresslevel=6, mtime=0)
+        raw = f.read()
+    data = gzip.compress(raw, compresslevel=6, mtime=0)
+    if len(data) > len(raw) * 0.95:
+        data = None
     _cache[path] = (mtime, data)
     return data
+
+
+def compress_all(site):
+    """Compressed before the first visitor, as a static host keeps its files compressed."""
+    for folder, _, names in os.walk(site):
+        for name in names:
+            compressed(os.path.join(folder, name))
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -41,6 +52,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 or "gzip" not in self.headers.get("Accept-Encoding", "")):
             return super().send_head()
         body = compressed(path)
+        if body is None:
+            return super().send_head()
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
@@ -73,6 +86,7 @@ def main():
     a = p.parse_args()
     if not os.path.isfile(os.path.join(a.site, "index.html")):
         sys.exit(f"no built page in {a.site} (index.html is missing)")
+    compress_all(a.site)
     handler = functools.partial(Handler, directory=os.path.abspath(a.site))
     server = http.server.ThreadingHTTPServer((a.host, a.port), handler)
     host, port = server.server_address[:2]
