@@ -85,25 +85,33 @@ async function tap(page, fingers, p, id = 1) {
   await sleep(120);
 }
 
-// The window's stick sits at canvas (170, 560), radius 90; the canvas is fitted to the page.
+// The window's stick keeps 150 canvas pixels from the lower left corner (radius 90); the page is
+// the canvas's own shape here, so canvas and page differ only by the scale.
 function stickAt(view, dx = 0, dy = 0) {
-  const scale = Math.min(view.w / 1280, view.h / 720), offX = (view.w - 1280 * scale) / 2, offY = (view.h - 720 * scale) / 2;
-  return { x: offX + (170 + dx * 80) * scale, y: offY + (560 + dy * 80) * scale };
+  const scale = Math.min(view.w / 1280, view.h / 720);
+  return { x: (150 + dx * 80) * scale, y: (720 - 150 + dy * 80) * scale };
 }
+let stickFinger = 10;
 async function steer(page, fingers, view, target, within, seconds) {
-  const c = stickAt(view);
-  await fingers.start(7, c.x, c.y);
+  const c = stickAt(view), id = ++stickFinger;  // a new finger each time, as a hand puts down
+  let best = Infinity, since = Date.now();
+  await fingers.start(id, c.x, c.y);
   try {
     await until(page, `the warrior to reach ${target}`, async () => {
       const s = await probe(page, `steer ${target}`);
       if (!s || s.error) return false;
       if (s.distance <= within) return true;
-      const p = stickAt(view, s.x, -s.y);  // screen up is forward
-      await fingers.move(7, p.x, p.y);
+      // A player caught on a corner steps aside a little and goes on.
+      const now = Date.now();
+      if (s.distance < best - 0.05) { best = s.distance; since = now; }
+      const aside = now - since > 700 && now - since < 1100;
+      if (now - since >= 1100) since = now;
+      const p = aside ? stickAt(view, s.y, s.x) : stickAt(view, s.x, -s.y);  // screen up is forward
+      await fingers.move(id, p.x, p.y);
       return false;
     }, seconds);
   } finally {
-    await fingers.end(7);
+    await fingers.end(id);
   }
 }
 
@@ -244,6 +252,8 @@ try {
   await page.screenshot({ path: path.join(shots, '8-damaged-profile.png') });
 } catch (e) {
   check(false, e.message);
+  const [open] = await browser.pages().then((pages) => pages.slice(-1));
+  if (open) await open.screenshot({ path: path.join(shots, 'failure.png') }).catch(() => {});
 } finally {
   await browser.close();
   server.kill();

@@ -30,6 +30,15 @@ nlohmann::json answer(eng::Engine& engine, const std::string& line) {
       if (key == arg) return type == "string" ? nlohmann::json(value) : nlohmann::json(std::stod(value));
     return nullptr;
   }
+  if (what == "under") {
+    // The selectable a finger at this point of the canvas element reaches, if any.
+    float x = 0, y = 0;
+    std::istringstream(arg) >> x >> y;
+    View view = View::fit(engine.screen().width, engine.screen().height);
+    auto boxes = eng::layoutUi(engine);
+    eng::Selectable* s = eng::selectableAt(boxes, view.canvasX(x), view.canvasY(y));
+    return s ? nlohmann::json(s->gameObject()->path()) : nlohmann::json(nullptr);
+  }
   ScenarioRunner runner(engine);
   addLayerCommands(runner);
   if (what == "expect") {

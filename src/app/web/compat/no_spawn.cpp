@@ -8,3 +8,6 @@ extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_
                             char* const[], char* const[]) {
   return ENOSYS;
 }
+
+// Nothing is started, so there is nothing to close.
+extern "C" int posix_spawn_file_actions_addclosefrom_np(posix_spawn_file_actions_t*, int) { return 0; }
