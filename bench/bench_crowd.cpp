@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "count_allocations.h"
 #include "engine/engine.h"
+#include "temp_dir.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
 #include "game/register.h"
@@ -25,19 +27,6 @@
 #include "kits/register.h"
 #include "sdk/register.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -46,17 +35,6 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kTimedFrames = 300;  // ten seconds of play per load
 
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "crowd-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 enum class Crowd { Chasing, Idle };
 
@@ -104,7 +82,7 @@ void countAllocations(benchmark::State& state, long long before) {
 }
 
 void BM_Crowd(benchmark::State& state, int level, Crowd crowd) {
-  TempDir dir;
+  TempDir dir("crowd-bench");
   const int extra = static_cast<int>(state.range(0));
   std::unique_ptr<eng::Engine> engine = playCrowd(dir.path, level, extra, crowd);
   if (!engine) {

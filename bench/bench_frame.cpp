@@ -8,23 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "count_allocations.h"
 #include "engine/engine.h"
 
-// Every allocation of this program is counted, so that a frame can show it allocates nothing.
-namespace {
-std::atomic<long long> allocations{0};
-}
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC takes the malloc inside the replaced operator new for a mismatch with these frees.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 // Outside the anonymous namespace and not inlined, so that the optimiser cannot see the whole
 // hierarchy and turn the floor's calls into plain increments.

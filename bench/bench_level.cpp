@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "temp_dir.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
 #include "game/register.h"
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kTimedFrames = 300;  // ten seconds of play per load
 
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "level-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 // A fresh engine in the level, past the objective screen and the first second of play.
 std::unique_ptr<eng::Engine> playLevel(const fs::path& dir, int level) {
@@ -53,7 +43,7 @@ std::unique_ptr<eng::Engine> playLevel(const fs::path& dir, int level) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-  TempDir dir;
+  TempDir dir("level-bench");
   const int level = static_cast<int>(state.range(0));
   std::unique_ptr<eng::Engine> engine = playLevel(dir.path, level);
   if (!engine->findPath("LevelLoader")) {
