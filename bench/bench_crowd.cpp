@@ -18,6 +18,7 @@
 
 #include "count_allocations.h"
 #include "engine/engine.h"
+#include "level_start.h"
 #include "temp_dir.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
@@ -42,18 +43,7 @@ enum class Crowd { Chasing, Idle };
 // stand in a square around the warrior and see him from anywhere; idle ones stand in a square
 // far away, out of sight. The warrior cannot die, so that the level plays on.
 std::unique_ptr<eng::Engine> playCrowd(const fs::path& dir, int level, int extra, Crowd crowd) {
-  auto engine = std::make_unique<eng::Engine>();
-  engine->setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine->log()));
-  kits::registerKitTypes(engine->types());
-  sdk::registerSdkTypes(engine->types());
-  game::registerGameTypes(engine->types());
-  engine->setBuildList({"Splash", "Menus", "StoryOne_Levels"});
-  engine->prefs().setInt("Map", 1);
-  engine->prefs().setInt("CurrentLevelOfStoryOne", level);
-  engine->loadSceneNow("StoryOne_Levels");
-  engine->runFrames(2, kFrame);
-  if (auto* ok = engine->findPath("Canvas/ObjectiveScreen/OkButton"))
-    if (auto* b = ok->getComponent<eng::Button>()) b->click();
+  auto engine = startLevel(dir, level, kFrame);
   engine->runFrames(2, kFrame);
   const auto& players = engine->tagged("Player");
   if (players.empty()) return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "level_start.h"
 #include "temp_dir.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
@@ -26,18 +27,7 @@ constexpr int kTimedFrames = 300;  // ten seconds of play per load
 
 // A fresh engine in the level, past the objective screen and the first second of play.
 std::unique_ptr<eng::Engine> playLevel(const fs::path& dir, int level) {
-  auto engine = std::make_unique<eng::Engine>();
-  engine->setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine->log()));
-  kits::registerKitTypes(engine->types());
-  sdk::registerSdkTypes(engine->types());
-  game::registerGameTypes(engine->types());
-  engine->setBuildList({"Splash", "Menus", "StoryOne_Levels"});
-  engine->prefs().setInt("Map", 1);
-  engine->prefs().setInt("CurrentLevelOfStoryOne", level);
-  engine->loadSceneNow("StoryOne_Levels");
-  engine->runFrames(2, kFrame);
-  if (auto* ok = engine->findPath("Canvas/ObjectiveScreen/OkButton"))
-    if (auto* b = ok->getComponent<eng::Button>()) b->click();
+  auto engine = startLevel(dir, level, kFrame);
   engine->runFrames(30, kFrame);
   return engine;
 }
