@@ -307,9 +307,10 @@ def merchant_escort(p):
     p.companion((2, -1), "merchant")
     p.walls(-6, 6, -3, 34, "stone_wall")
     p.props("stone_wall", (3, 3, 2), (-4.5, 10), (4.5, 20))
-    # The bandits are after the merchant's goods: they run at him, not at the warrior.
-    p.enemy("sword", (-2, 16), targetTags=["Companion"])
-    p.enemy("sword", (2, 16), targetTags=["Companion"])
+    # The bandits are after the merchant's goods but go for whoever they meet first, so a warrior
+    # walking ahead draws them off him (bandits that ignored the warrior left him unprotectable).
+    p.enemy("sword", (-2, 16))
+    p.enemy("sword", (2, 16))
     p.enemy("archer", (0, 28))
 
 
