@@ -8,7 +8,7 @@ both.
 """
 
 import scene_tools
-from scene_tools import ids, obj, remap, template
+from scene_tools import TIPS, ids, obj, remap, template
 
 LEVELS, PER_PAGE = 20, 5
 SNIPERS = ["Falcon", "Viper", "Hawk", "Ghost", "Titan"]
@@ -18,11 +18,6 @@ ORANGE, BLUE, GREY, DARK = (0.85, 0.55, 0.1, 1), (0.2, 0.45, 0.8, 1), (0.3, 0.32
 PLAIN, COOL, MUTED, WARM = (1, 1, 1, 1), (0.7, 0.85, 1, 1), (0.78, 0.78, 0.8, 1), (1, 0.72, 0.65, 1)
 TINTS = {ORANGE: PLAIN, BLUE: COOL, GREY: MUTED}
 INK, GOLD = (0.98, 0.94, 0.84, 1), (1, 0.85, 0.35, 1)
-TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
-        "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
-        "Tip: banners are taken by walking through them.",
-        "Tip: a finished level pays its coins even when you retry it.",
-        "Tip: the great sword hits hard but swings slowly."]
 NEWS = "New: twenty missions across three stories. Ride well!"
 SELECTED = "Sniper selected: it goes with you on the next mission."
 AGREEMENT = ("We store your progress, name and settings on this device only. Rewarded videos come from "

@@ -16,6 +16,15 @@ class Ids:
         return self.next - 1
 
 
+# The loading screens' tips, one list for every scene (the splash's own copy too), since the screens
+# take turns through it: each load shows the next tip.
+TIPS = ["Tip: walk up to an enemy and tap Attack; keep moving between blows.",
+        "Tip: the bow reaches far; keep your distance from swordsmen.",
+        "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
+        "Tip: banners are taken by walking through them.",
+        "Tip: a finished level pays its coins even when you retry it.",
+        "Tip: the great sword hits hard but swings slowly."]
+
 ids = Ids()
 GSM, ROSTER, PLAYER_LINK = ids.take(), ids.take(), ids.take()
 

@@ -7,7 +7,7 @@ this file or an enemy template, and commit both.
 """
 import scene_tools
 
-from scene_tools import GSM, PLAYER_LINK, ROSTER, call, gsm, ids, obj, remap, template
+from scene_tools import GSM, PLAYER_LINK, ROSTER, TIPS, call, gsm, ids, obj, remap, template
 from story_one_levels import ACTION_CAMERA, LEVELS, ON_OK, level
 
 
@@ -49,10 +49,6 @@ ids_of = {n: ids.take() for n in [
     "DoubledRewardPanel", "InfoDialoge", "Loading", "LoadingRadial", "LoadingText", "FinalTask", "FlagSet",
     "Sensitivity", "RateLikePage", "RateRatePage", "FailWaitRadial", "FrameTime", "FailReasonText", "LevelCounter"]}
 I = ids_of
-TIPS = ["Tip: the bow reaches far; keep your distance from swordsmen.",
-        "Tip: a horse outruns any enemy on foot. Mount where the road is long.",
-        "Tip: banners are taken by walking through them.",
-        "Tip: the great sword hits hard but swings slowly."]
 
 
 def fail_screen():

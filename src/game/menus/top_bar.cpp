@@ -55,7 +55,12 @@ eng::Routine Tutorial::StartTutorial() {
 
 void Tips::ShowTip() {
   text = getComponent<eng::Text>();
-  if (text) text->text = " ";
+  if (!text) return;
+  if (tips.empty()) {
+    text->text = " ";
+    return;
+  }
+  text->text = tips[shown++ % tips.size()];
 }
 
 void OnOffManager::SetFasle(eng::GameObject* g) {

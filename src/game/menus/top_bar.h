@@ -1,5 +1,5 @@
-// The menu screens' top bar (cash and name), timed tutorial pages, the blanked tips text and the
-// show/hide button target.
+// The menu screens' top bar (cash and name), timed tutorial pages, the loading screens' tips and
+// the show/hide button target.
 #pragma once
 #include <vector>
 
@@ -35,10 +35,15 @@ class Tutorial : public eng::Behaviour {
   eng::Routine StartTutorial();
 };
 
+// A loading screen's line: the next of its tips each time it shows, so that loads in a row teach
+// different things; a single blank when it has none.
 class Tips : public eng::Behaviour {
  public:
   eng::Ref<eng::Text> text;
-  std::vector<std::string> tips;  // nothing reads it
+  std::vector<std::string> tips;
+  // Tips shown so far in this run, by every loading screen: the scenes' tips go on where the last
+  // loading screen left off.
+  static inline unsigned shown = 0;
 
   void onEnable() override { ShowTip(); }
   void ShowTip();

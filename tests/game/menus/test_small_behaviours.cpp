@@ -93,7 +93,7 @@ TEST_F(SmallTest, TutorialPagesFollowTheirTimerAndRecordTheRun) {
   }
 }
 
-TEST_F(SmallTest, TopBarShowsCashAndNameAndTipsABlank) {
+TEST_F(SmallTest, TopBarShowsCashAndName) {
   eng::GameObject* o = hidden("TopBar");
   auto* bar = o->addComponent<game::TopBarScript>();
   bar->cashText = engine_->createObject("Cash", o)->addComponent<eng::Text>();
@@ -102,13 +102,27 @@ TEST_F(SmallTest, TopBarShowsCashAndNameAndTipsABlank) {
   o->setActive(true);
   EXPECT_EQ(bar->cashText->text, "0");
   EXPECT_EQ(bar->nameText->text, "");
+}
 
-  eng::GameObject* tip = hidden("Tip");
-  auto* tipText = tip->addComponent<eng::Text>();
-  tipText->text = "Press the horn";
-  tip->addComponent<game::Tips>()->tips = {"one", "two"};
-  tip->setActive(true);
-  EXPECT_EQ(tipText->text, " ");
+// Every load shows a tip, the next one each time, carried on from one loading screen to the next;
+// a screen without tips shows a blank rather than what its text held.
+TEST_F(SmallTest, TipsShowTheNextTipEachLoadAcrossLoadingScreens) {
+  game::Tips::shown = 0;
+  auto tipsOn = [&](const std::string& name, std::vector<std::string> tips) {
+    eng::GameObject* o = hidden(name);
+    o->addComponent<eng::Text>()->text = "Press the horn";
+    o->addComponent<game::Tips>()->tips = std::move(tips);
+    return o;
+  };
+  eng::GameObject* menus = tipsOn("MenusTip", {"one", "two", "three"});
+  eng::GameObject* level = tipsOn("LevelTip", {"one", "two", "three"});
+  eng::GameObject* none = tipsOn("NoTips", {});
+  struct Show { eng::GameObject* screen; const char* want; };
+  for (Show s : {Show{menus, "one"}, Show{level, "two"}, Show{menus, "three"}, Show{level, "one"}, Show{none, " "}}) {
+    s.screen->setActive(true);
+    EXPECT_EQ(s.screen->getComponent<eng::Text>()->text, s.want) << s.screen->name;
+    s.screen->setActive(false);
+  }
 }
 
 TEST_F(SmallTest, FrameTimeLabelSettlesAndScalesWithTheScreen) {
