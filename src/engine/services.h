@@ -51,6 +51,9 @@ enum class PointerLock { None = 0, Locked = 1 };
 struct PointerState {
   bool visible = true;
   PointerLock lock = PointerLock::None;
+  // Set by a desktop window: the pointer is a mouse that hiding and locking mean something to
+  // (headless, in a browser page and on a touch screen they mean nothing).
+  bool lockable = false;
 };
 
 // What the application services ask of the system. Headless there is none and a request is

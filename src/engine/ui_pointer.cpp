@@ -77,6 +77,12 @@ Selectable* selectableAt(const std::vector<UiBox>& boxes, float x, float y) {
   return nullptr;
 }
 
+bool uiTakesPointer(const std::vector<UiBox>& boxes, float x, float y) {
+  for (const UiBox& b : boxes)
+    if (b.contains(x, y) && takesPointer(*b.object)) return true;
+  return false;
+}
+
 InputField* UiPointer::focused() const {
   InputField* f = focused_.get();
   return f && f->usable() ? f : nullptr;

@@ -35,6 +35,9 @@ std::vector<UiBox> layoutUi(const Engine& engine);
 // takes the pointer, and belongs to the selectable on it or on its nearest parent. Null when
 // nothing is there or the topmost element belongs to no selectable (a panel covering the rest).
 Selectable* selectableAt(const std::vector<UiBox>& boxes, float x, float y);
+// Whether the UI takes the pointer at a canvas point (an image or a selectable lies under it), so
+// that a press there does not reach the world.
+bool uiTakesPointer(const std::vector<UiBox>& boxes, float x, float y);
 
 // The pointer and the keyboard on the UI, as on a touch screen: press and release on the same
 // element clicks it, a slider follows the pointer while held, a text input takes the focus when

@@ -3,6 +3,7 @@
 
 #include "app/window/parts.h"
 #include "engine/prefs_store.h"
+#include "game/controls/view_aids.h"
 #include "support/fresh_dir.h"
 
 namespace {
@@ -112,6 +113,26 @@ TEST_F(WindowTouch, WhileTheGameLocksTheMouseAFingerStillPressesWhereItIs) {
   finger(SDL_FINGERDOWN, 2, 1100, 620);
   finger(SDL_FINGERUP, 2, 1100, 620);
   EXPECT_EQ(clicks, 1) << "a touch screen has no pointer to lock";
+}
+
+// A desktop's mouse drags the view from the world: locked meanwhile, so the release at the middle
+// clicks nothing, and given back at once, so that the next click reaches the HUD where it is.
+TEST_F(WindowTouch, ADragOfTheViewLocksTheMouseAndTheReleaseGivesItBackToTheHud) {
+  engine.pointerState().lockable = true;
+  engine.createObject("CursorLock")->addComponent<game::CursorLockHide>();
+  mouse(SDL_MOUSEBUTTONDOWN, 300, 200);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 340, move.motion.y = 200, move.motion.xrel = 40;
+  send(move);
+  EXPECT_EQ(engine.pointerState().lock, eng::PointerLock::Locked);
+  EXPECT_FALSE(engine.pointerState().visible);
+  mouse(SDL_MOUSEBUTTONUP, 340, 200);
+  EXPECT_EQ(engine.pointerState().lock, eng::PointerLock::None);
+  EXPECT_TRUE(engine.pointerState().visible);
+  mouse(SDL_MOUSEBUTTONDOWN, 1100, 620);
+  mouse(SDL_MOUSEBUTTONUP, 1100, 620);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WindowTouch, LosingTheFocusLetsGoOfTheStick) {

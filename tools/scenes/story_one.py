@@ -258,6 +258,8 @@ def scene():
             obj("FlagSet", oid=I["FlagSet"], transform={"position": [-2.5, 0, -2]}, children=[camp_banner()]),
         ]),
         obj("LevelLoader", comps=[{"type": "LevelLoader", "levels": [l["id"] for l in levels]}], children=levels),
+        # A desktop player's mouse hides and locks while it drags the view from the world.
+        obj("CursorLock", comps=[{"type": "CursorLockHide"}]),
     ]}
 
 

@@ -70,7 +70,11 @@ bool windowAvailable() {
 struct WindowLoop::Parts {
   Parts(eng::Engine& e, const WindowRun& r, SDL_Renderer* renderer)
       : engine(e), run(r), input(e, pointer), catalogue(windowCatalogue(e)), painter(renderer, e.log(), catalogue),
-        sound(e.log(), catalogue), inspector(e, painter.world()) {}
+        sound(e.log(), catalogue), inspector(e, painter.world()) {
+#ifndef __EMSCRIPTEN__
+    e.pointerState().lockable = true;  // a desktop's mouse; a browser page's pointer stays the page's
+#endif
+  }
 
   eng::Engine& engine;
   WindowRun run;

@@ -2,6 +2,7 @@
 #include "game/controls/view_aids.h"
 
 #include "engine/engine.h"
+#include "engine/ui_pointer.h"
 
 namespace game {
 
@@ -20,9 +21,38 @@ void LookAt::onUpdate() {
   if (lookObject && startLooking) gameObject()->lookAt(lookObject->worldPosition());
 }
 
-void CursorLockHide::onStart() { engine().pointerState().visible = false; }
+void CursorLockHide::onUpdate() {
+  eng::PointerState& pointer = engine().pointerState();
+  if (!pointer.lockable) return;
+  const eng::Input& in = input();
+  if (!in.pointerHeld) {
+    wasHeld_ = onWorld_ = false;
+    giveBack();
+    return;
+  }
+  // Locked, the pointer reads at the middle of the view, where the pause screen, the dialogs and
+  // the outcome screens all come up.
+  bool onUi = eng::uiTakesPointer(eng::layoutUi(engine()), in.pointerX, in.pointerY);
+  if (!wasHeld_) onWorld_ = !onUi;  // where the press began: a button's press is the HUD's
+  wasHeld_ = true;
+  if (onUi) onWorld_ = false;  // and stays given back until the next press
+  if (!onWorld_) {
+    giveBack();
+    return;
+  }
+  if (in.dragX != 0 || in.dragY != 0) steering_ = true;
+  if (!steering_) return;
+  pointer.visible = false;
+  pointer.lock = eng::PointerLock::Locked;
+}
 
-void CursorLockHide::onUpdate() { engine().pointerState().lock = eng::PointerLock::Locked; }
+void CursorLockHide::giveBack() {
+  if (!steering_) return;
+  steering_ = false;
+  eng::PointerState& pointer = engine().pointerState();
+  pointer.visible = true;
+  pointer.lock = eng::PointerLock::None;
+}
 
 void TyreRotation::onUpdate() { gameObject()->rotate(rotationVector * speed); }
 

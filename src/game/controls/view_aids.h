@@ -1,5 +1,6 @@
 // Camera and view aids that level scenes place on objects: slow motion while an action camera is
-// on, an object that faces a target, a hidden and locked pointer, a spinning tyre.
+// on, an object that faces a target, a pointer hidden and locked while it turns the view, a spinning
+// tyre.
 #pragma once
 #include "engine/object.h"
 
@@ -24,10 +25,21 @@ class LookAt : public eng::Behaviour {
   void StoptLook() { startLooking = false; }
 };
 
+// On a desktop the mouse is both the finger on the HUD and the hand that turns the view. The
+// pointer hides and locks (so that a turn never runs out of window) only while the player drags the
+// view from the world, and comes back the moment the drag ends, the UI comes up under it (the pause
+// screen, a dialog, an outcome screen) or the component goes with its level. Where the pointer is
+// no mouse (headless, a browser page, a touch screen) it does nothing.
 class CursorLockHide : public eng::Behaviour {
  public:
-  void onStart() override;
   void onUpdate() override;
+  void onDisable() override { giveBack(); }
+
+ private:
+  void giveBack();
+  bool wasHeld_ = false;
+  bool onWorld_ = false;   // the held press began on the world and no UI has come up under it since
+  bool steering_ = false;  // the pointer is hidden and locked
 };
 
 // Spins by rotationVector x speed degrees every frame: per frame, not per second, and also while

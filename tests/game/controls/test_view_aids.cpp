@@ -1,5 +1,6 @@
 // Camera and view aids: slow motion around a pause, facing a target, the pointer, the tyre.
 #include "game/controls/view_aids.h"
+#include "engine/ui_pointer.h"
 #include "game/level/game_state_manager.h"
 #include "hud_fixture.h"
 
@@ -59,13 +60,103 @@ TEST_F(ViewAids, LookAtFollowsItsTargetOnlyWhileLooking) {
   EXPECT_NEAR(turret->forward().z, -1, 1e-3f) << "a destroyed target is ignored";
 }
 
-TEST_F(ViewAids, CursorLockHideHidesThePointerAndKeepsItLocked) {
-  engine_->createObject("Cursor")->addComponent<game::CursorLockHide>();
+// The mouse of a desktop player: a press on the world that drags turns the view with the pointer
+// hidden and locked; the release, the UI coming up under it and the level's end give it back, and a
+// press on the HUD never takes it.
+class CursorLock : public ViewAids {
+ protected:
+  void SetUp() override {
+    ViewAids::SetUp();
+    hud(0);
+    engine_->pointerState().lockable = true;
+    lock_ = engine_->createObject("CursorLock");
+    lock_->addComponent<game::CursorLockHide>();
+    pause_ = engine_->createObject("PauseScreen");
+    pause_->rect = {true, 0, 0, eng::kCanvasWidth, eng::kCanvasHeight};
+    pause_->addComponent<eng::Image>();
+    pause_->setActive(false);
+    frames(1);
+  }
+  // One frame of the mouse: pressed at (x, y) when `down`, held, moved by `dx`.
+  void mouse(bool held, float dx = 0, bool down = false, float x = 700, float y = 250) {
+    eng::Input& in = engine_->pendingInput();
+    if (down) in.pointerX = x, in.pointerY = y;
+    in.pointerDown = down;
+    in.pointerHeld = held;
+    in.dragX = dx;
+    frames(1);
+  }
+  bool steering() const {
+    const eng::PointerState& p = engine_->pointerState();
+    EXPECT_EQ(p.visible, p.lock == eng::PointerLock::None) << "hidden exactly while locked";
+    return p.lock == eng::PointerLock::Locked;
+  }
+  eng::GameObject* lock_ = nullptr;
+  eng::GameObject* pause_ = nullptr;
+};
+
+TEST_F(CursorLock, ADragFromTheWorldLocksUntilTheRelease) {
+  mouse(true, 0, true);
+  EXPECT_FALSE(steering()) << "a press alone is a click on the world";
+  mouse(true, 12);
+  EXPECT_TRUE(steering());
+  mouse(true);
+  EXPECT_TRUE(steering()) << "held still, still turning";
+  mouse(true, 5);
+  EXPECT_FLOAT_EQ(engine_->input().pointerX, eng::kCanvasWidth / 2) << "locked, it reads at the middle";
+  mouse(false);
+  EXPECT_FALSE(steering()) << "given back on the release";
+}
+
+TEST_F(CursorLock, TheUiComingUpGivesItBackUntilTheNextPress) {
+  mouse(true, 0, true);
+  mouse(true, 12);
+  ASSERT_TRUE(steering());
+  pause_->setActive(true);  // the pause screen (Escape) or an outcome screen, mid-drag
+  mouse(true, 12);
+  EXPECT_FALSE(steering());
+  pause_->setActive(false);
+  mouse(true, 12);
+  EXPECT_FALSE(steering()) << "not taken back within the same press";
+  mouse(false);
+  mouse(true, 0, true);
+  mouse(true, 12);
+  EXPECT_TRUE(steering()) << "a new press on the world steers again";
+}
+
+TEST_F(CursorLock, APressOnTheHudOrOnAScreenNeverLocks) {
+  eng::GameObject* attack = engine_->findPath("WeaponHud/ThirdPersonControl/AttackButton");
+  ASSERT_TRUE(attack);
+  for (eng::GameObject* o = attack; o; o = o->parent()) o->setActive(true);  // as in play
+  const eng::UiBox* box = nullptr;
+  auto boxes = eng::layoutUi(*engine_);
+  for (const eng::UiBox& b : boxes)
+    if (b.object == attack) box = &b;
+  ASSERT_TRUE(box);
+  mouse(true, 0, true, box->x + box->w / 2, box->y + box->h / 2);
+  mouse(true, 40);
+  EXPECT_FALSE(steering()) << "a finger sliding off a HUD button";
+  mouse(false);
+  pause_->setActive(true);
+  mouse(true, 0, true);
+  mouse(true, 40);
+  EXPECT_FALSE(steering()) << "dragging over the pause screen";
+}
+
+TEST_F(CursorLock, TheLevelsEndGivesItBackAndWithoutAMouseNothingChanges) {
+  mouse(true, 0, true);
+  mouse(true, 12);
+  ASSERT_TRUE(steering());
+  engine_->destroy(lock_);  // the level scene goes
   frames(1);
-  EXPECT_FALSE(engine_->pointerState().visible);
-  engine_->pointerState().lock = eng::PointerLock::None;
-  frames(1);
-  EXPECT_EQ(engine_->pointerState().lock, eng::PointerLock::Locked) << "locked again every frame";
+  EXPECT_FALSE(steering());
+
+  mouse(false);
+  engine_->pointerState().lockable = false;  // headless, a browser page, a touch screen
+  engine_->createObject("CursorLock")->addComponent<game::CursorLockHide>();
+  mouse(true, 0, true);
+  mouse(true, 12);
+  EXPECT_FALSE(steering());
 }
 
 TEST_F(ViewAids, TheTyreTurnsTenDegreesAFrameWhateverTheFrameTimeAndWhilePaused) {
