@@ -110,8 +110,8 @@ TEST(WindowShots, MountedTheWarriorRidesAndTheMinimapShowsIconsInItsCorner) {
   Picture p;
   ASSERT_NO_FATAL_FAILURE(shoot("mounted", p));
   EXPECT_GT(p.count(kCentreX - 45, kCentreY - 110, kCentreX + 45, kCentreY + 10, figure), 400) << "horse and rider";
-  SDL_Color map = p.at(30, 230);
-  EXPECT_TRUE(map.g > map.r && map.g < 90) << "the minimap's dark field";
+  SDL_Color edge = p.at(21, 130);
+  EXPECT_TRUE(edge.r > 110 && edge.r > edge.b + 40) << "the minimap's gilt frame of the art";
   EXPECT_GT(p.count(120, 120, 141, 141, [](SDL_Color c) { return c.g > 180 && c.r < 140; }), 20) << "the warrior's icon at its centre";
   EXPECT_GT(p.count(20, 20, 240, 240, [](SDL_Color c) { return c.r > 180 && c.g < 110; }), 20) << "enemy icons";
 }

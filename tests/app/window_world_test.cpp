@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/window/parts.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "kits/minimap/minimap.h"
 
 namespace {
 
@@ -236,6 +241,57 @@ TEST(WindowWorld, ADoorOpenedIsSeenSwungOnItsHingeAndHeard) {
   EXPECT_GT(changed, 2000) << "the leaf stands across the passage no more";
   ASSERT_EQ(w.painter->heard().size(), 1u);
   EXPECT_EQ(w.painter->heard()[0], w.catalogue->model("door")->sounds.at("open"));
+}
+
+// The level scene's minimap, as shipped: its own up when no view turns it.
+float shippedMinimapUp() {
+  std::ifstream in(std::string(WARRIOR_CONTENT_DIR) + "/scenes/StoryOne_Levels.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> const nlohmann::json* {
+    if (o.contains("components"))
+      for (const auto& c : o["components"])
+        if (c.value("type", "") == "MinimapMap") return &c;
+    if (o.contains("children"))
+      for (const auto& ch : o["children"])
+        if (const nlohmann::json* c = find(ch)) return c;
+    return nullptr;
+  };
+  for (const auto& o : scene["objects"])
+    if (const nlohmann::json* c = find(o)) return c->value("upYaw", 0.0f);
+  ADD_FAILURE() << "the level scene has no minimap";
+  return 0;
+}
+
+// The minimap is the ground the window draws, seen from straight above: what lies up, down, left or
+// right of the warrior on the screen lies so on the map, and each way between once the view's
+// foreshortening (tiles twice as wide as high) is undone; dragging the view, which turns the
+// camera but not the drawing, turns neither.
+TEST(WindowWorld, TheMinimapAgreesWithTheDrawnView) {
+  World w;
+  eng::GameObject* warrior = w.put("Warrior", "warrior", {30, 0, -12}, w.catalogue->followTag);
+  eng::GameObject* camera = w.engine.createObject("Camera");
+  camera->setLocalRotation({10, 73, 0});  // turned by the player's drag
+  auto* map = w.engine.createObject("Map")->addComponent<kits::MinimapMap>();
+  map->upYaw = shippedMinimapUp();
+  map->radius = 100;
+  map->SetFollowTarget(warrior);
+  for (int deg = 0; deg < 360; deg += 30) {
+    float a = static_cast<float>(deg) * 3.14159265f / 180;
+    eng::GameObject* o = w.engine.createObject("Around" + std::to_string(deg));
+    o->setWorldPosition(warrior->worldPosition() + eng::Vec3{10 * std::sin(a), 0, 10 * std::cos(a)});
+    o->addComponent<kits::MinimapItem>()->ShowItem();
+  }
+  w.draw(30);  // the camera settles on the warrior
+  SDL_FPoint centre = w.where(warrior);
+  auto icons = map->visibleIcons();
+  ASSERT_EQ(icons.size(), 12u);
+  for (const auto& icon : icons) {
+    SDL_FPoint p = w.where(icon.item->gameObject());
+    float drawn = std::atan2(-(p.y - centre.y) * 2, p.x - centre.x);
+    float mapped = std::atan2(icon.offset.z, icon.offset.x);
+    float off = std::remainder(drawn - mapped, 6.2831853f) * 57.29578f;
+    EXPECT_NEAR(off, 0, 0.5) << icon.item->gameObject()->name;
+  }
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(Presentation, TheMapDrawsItsIconsInsideItsRectNorthUp) {
   EXPECT_TRUE(gui.drawn.empty()) << "a hidden map draws nothing";
 }
 
-// The map turns with the view (what the camera faces is up), and a dead enemy's icon goes.
+// The map turns with the view (what the camera faces is up), or keeps its own up without one, and
+// a dead enemy's icon goes.
 TEST_F(Presentation, TheMapTurnsWithTheViewAndDropsTheDead) {
   auto* map = make("Map")->addComponent<kits::MinimapMap>();
   map->radius = 20;
@@ -87,6 +88,12 @@ TEST_F(Presentation, TheMapTurnsWithTheViewAndDropsTheDead) {
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_NEAR(icons[0].offset.x, 0, 1e-4f);
   EXPECT_NEAR(icons[0].offset.z, 10, 1e-4f) << "ahead of the view is up";
+  map->SetView(nullptr);
+  map->upYaw = -45;  // a view drawn with north-west up
+  icons = map->visibleIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_NEAR(icons[0].offset.x, 7.0711f, 1e-3f) << "east lies down and to the right";
+  EXPECT_NEAR(icons[0].offset.z, -7.0711f, 1e-3f);
   health->TakeDamage(health->maxHealth);
   EXPECT_TRUE(map->visibleIcons().empty());
 }

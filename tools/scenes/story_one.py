@@ -85,6 +85,13 @@ def toggle_object(name, rect, label, target):
                children=[text("Label", [48, 0, rect[2] - 48, rect[3]], label, 24, left=True)])
 
 
+def counter():
+    """What is left where the level counts (banners, markers, enemies) on a small panel of the art."""
+    o = text("LevelCounter", [250, 24, 290, 52], "", 24, active=False, oid=I["LevelCounter"])
+    o["components"].insert(0, {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 0.92]})
+    return o
+
+
 def screens():
     skip_level = button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]}))
     pause = obj("PauseButton", [1180, 20, 80, 80], oid=I["PauseButton"], anchor=[1, 0], comps=[
@@ -96,13 +103,14 @@ def screens():
             pause,
             dict(panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
                        active=True, oid=I["TimeBar"], sprite="panel"), anchor=[0.5, 0]),
-            # What is left where the level counts (banners, markers, enemies); hidden elsewhere.
-            dict(text("LevelCounter", [250, 30, 280, 40], "", 24, active=False, oid=I["LevelCounter"]), anchor=[0, 0]),
+            dict(counter(), anchor=[0, 0]),
             dict(panel("GameplayInfo", [340, 110, 600, 70],
                        [text("GameplayInfoText", [0, 0, 600, 70], oid=I["GameplayInfoText"])],
                        oid=I["GameplayInfo"], sprite="panel"), anchor=[0.5, 0]),
+            # North-west is up on the map, as in the drawn view (its up is the world's -x, +z).
             obj("MiniMap", [20, 20, 220, 220], oid=I["MiniMap"], active=False, anchor=[0, 0],
-                comps=[{"type": "Image", "color": [0.1, 0.2, 0.1, 0.8]}, {"type": "MinimapMap", "radius": 40}]),
+                comps=[{"type": "Image", "sprite": "minimap_frame", "color": [1, 1, 1, 1]},
+                       {"type": "MinimapMap", "radius": 40, "upYaw": -45}]),
             weapon_hud(),
         ]),
         panel("ObjectiveScreen", [0, 0, 1280, 720], active=True, oid=I["ObjectiveScreen"], color=SHADE, sprite="", children=[

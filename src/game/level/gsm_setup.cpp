@@ -144,10 +144,7 @@ void GameStateManager::SpawnPlayer() {
   if (follow && player) follow->SetTarget(player.get());
   if (companionInsPos)
     if (auto* c = companionInsPos->getComponent<CompanionIns>()) c->InstantiateCompanion();
-  if (useMinimap && miniMap) {
-    miniMap->SetFollowTarget(player.get());
-    if (follow) miniMap->SetView(follow->gameObject());  // the map turns as the view does
-  }
+  if (useMinimap && miniMap) miniMap->SetFollowTarget(player.get());
   if (currentActiveLevel && player) watchPlayer(*currentActiveLevel->gameObject(), player.get());
 }
 

@@ -17,7 +17,7 @@ std::vector<MinimapMap::Icon> MinimapMap::visibleIcons() const {
   eng::GameObject* centre = followTarget.get();
   if (!centre) return out;
   eng::Vec3 c = centre->worldPosition();
-  float yaw = view ? view->worldRotation().y : 0;
+  float yaw = view ? view->worldRotation().y : upYaw;
   std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
     if (!o.activeSelf()) return;
     auto* item = o.getComponent<MinimapItem>();

@@ -19,8 +19,11 @@ class MinimapItem : public eng::Behaviour {
 class MinimapMap : public eng::Behaviour {
  public:
   eng::Ref<eng::GameObject> followTarget;
-  // The map turns with this object's facing (the player's camera), which points up; none: north up.
+  // The map turns with this object's facing, which points up; none: it keeps `upYaw` up.
   eng::Ref<eng::GameObject> view;
+  // The world's facing (degrees of yaw) that points up on a map without a view: the drawn view's
+  // own up, so that what lies above the warrior on the screen lies above him on the map too.
+  float upYaw = 0;
   float radius = 60;  // metres of the world the map shows around its centre
 
   void SetFollowTarget(eng::GameObject* t) { followTarget = t; }

@@ -9,6 +9,7 @@ void registerMinimapKit(eng::TypeRegistry& reg) {
   reg.add<MinimapMap>("MinimapMap")
       .field("followTarget", &MinimapMap::followTarget)
       .field("view", &MinimapMap::view)
+      .field("upYaw", &MinimapMap::upYaw)
       .field("radius", &MinimapMap::radius)
       .method("SetFollowTarget", &MinimapMap::SetFollowTarget)
       .method("SetView", &MinimapMap::SetView);
