@@ -19,9 +19,20 @@ namespace game {
 
 int LevelReseter::mapCheckerStatic = 0;
 
+namespace {
+constexpr int kStories = 3;  // the story switch's buttons
+}
+
 void LevelSelect::onEnable() {
   if (topBar) topBar->Initialization();
   UnLockAllLevels();
+  // A profile that lost its story (recovered from a damaged store, or never given the first-run
+  // values) would leave every level button a highlight that previews and plays nothing: it gets
+  // story one, as a first run writes it.
+  if (int story = PrefsManager::GetMap(); story < 1 || story > kStories) {
+    log().warning("LevelSelect: the profile holds no story (\"Map\" = " + std::to_string(story) + "); story 1 is selected");
+    SetMap(1);
+  }
 }
 
 void LevelSelect::onUpdate() {
