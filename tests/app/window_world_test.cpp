@@ -294,4 +294,39 @@ TEST(WindowWorld, TheMinimapAgreesWithTheDrawnView) {
   }
 }
 
+// A pool in a place whose tileset has water is drawn from the water tiles, a level below the ground,
+// the lips of its far bank drawn over its edge; in a place without, it is our own shape.
+TEST(WindowWorld, WaterIsDrawnFromThePlacesTilesWhereItHasThem) {
+  NEEDS_ART();
+  struct Shot {
+    std::vector<Uint32> pixels;
+    SDL_FPoint centre, farEdge;
+  };
+  auto shoot = [](bool water, bool banks) {
+    World w;
+    w.catalogue->ground.tiles = {16};  // grass under all
+    if (!water) w.catalogue->ground.water.clear();
+    if (!banks) w.catalogue->ground.banks.clear();
+    w.put("Warrior", "warrior", {0, 0, 0}, w.catalogue->followTag);
+    eng::GameObject* pool = w.put("River", "water", {0, 0, 9});
+    pool->addComponent<eng::BoxCollider>()->size = {9, 2, 9};
+    w.draw();
+    Shot s;
+    auto* px = static_cast<const Uint32*>(w.screen.surface->pixels);
+    s.pixels.assign(px, px + w.screen.surface->h * (w.screen.surface->pitch / 4));
+    s.centre = w.where(pool);
+    s.farEdge = w.painter->toScreen({0, 0, 13.5f});  // the middle of its up-right side
+    return s;
+  };
+  auto blue = [](const Shot& s, SDL_FPoint p) { return (s.pixels[static_cast<int>(p.y) * 1280 + static_cast<int>(p.x)] >> 16) & 0xff; };
+  Shot tiled = shoot(true, true), bare = shoot(true, false), shape = shoot(false, false);
+  EXPECT_LT(blue(tiled, tiled.centre), 90u) << "the tileset's dark water";
+  EXPECT_GT(blue(shape, shape.centre), 110u) << "our own blue";
+  int lip = 0;
+  for (int y = static_cast<int>(tiled.farEdge.y) - 12; y < static_cast<int>(tiled.farEdge.y) + 12; ++y)
+    for (int x = static_cast<int>(tiled.farEdge.x) - 20; x < static_cast<int>(tiled.farEdge.x) + 20; ++x)
+      lip += tiled.pixels[y * 1280 + x] != bare.pixels[y * 1280 + x];
+  EXPECT_GT(lip, 200) << "the bank's lip over the far edge";
+}
+
 }  // namespace

@@ -110,11 +110,18 @@ eng::Color colourOf(const json& v, const std::string& where) {
 
 Theme readTheme(const json& g, const std::string& at, Theme t) {
   if (!g.is_object()) throw Fault(at + " must be an object");
+  // Water and bank tiles are numbers of a tileset: another tileset does not take the ground's.
+  if (g.contains("tileset")) t.water.clear(), t.banks.clear();
   for (auto& [key, v] : g.items()) {
     std::string where = at + "." + key;
     if (key == "tileset") t.tileset = text(v, where);
     else if (key == "tiles") t.tiles = intList(v, where);
     else if (key == "edges") t.edges = intList(v, where);
+    else if (key == "water") t.water = intList(v, where);
+    else if (key == "banks") {
+      t.banks = intList(v, where);
+      if (t.banks.size() != 4) throw Fault(where + " must name four tiles: down-right, down-left, both, down");
+    }
     else if (key == "music") t.music = text(v, where);
     else if (key == "ambient") t.ambient = text(v, where);
     else if (key == "shade") t.shade = colourOf(v, where);

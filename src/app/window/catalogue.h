@@ -38,6 +38,10 @@ struct Theme {
   std::string tileset;
   std::vector<int> tiles;
   std::vector<int> edges;  // sprinkled among the tiles for variety
+  // Water from the tileset where a water shape lies (none: the shape of our own), and the lips of
+  // its banks: the land's edge over water down-right of it, down-left, both, and straight down only.
+  std::vector<int> water;
+  std::vector<int> banks;
   std::string music;       // the place's music, played while a music clip plays; empty: the clip's
   std::string ambient;     // a sound looped while world sounds are on (wind, cave drips)
   eng::Color shade{0, 0, 0, 0};  // laid over the world (the dark of a night); alpha 0: none

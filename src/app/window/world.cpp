@@ -49,6 +49,7 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
   followCamera(engine);
 
   std::vector<Drawable> items;
+  pools_.clear();
   const Theme* named = nullptr;
   std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return;
@@ -60,6 +61,11 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
         eng::Vec3 p = o.worldPosition();
         const std::string& shape = look.art->shape;
         int layer = look.art->flat || shape == "glow" || shape == "hazard" || shape == "water" ? 0 : 1;
+        if (shape == "water") {
+          float hx, hz;
+          groundHalves(o, hx, hz);
+          pools_.push_back({p.x - hx, p.z - hz, p.x + hx, p.z + hz});
+        }
         items.push_back({toScreen({p.x, camera_.y, p.z}).y, p.y, layer, &o, look});
       }
     }
@@ -114,6 +120,7 @@ void WorldPainter::drawGround() {
   const Theme& ground = place();
   const Tileset* set = ground.tileset.empty() ? nullptr : sprites_.tileset(ground.tileset);
   SDL_Texture* sheet = set ? sprites_.texture(set->image) : nullptr;
+  poolsTiled_ = false;
   if (!sheet || ground.tiles.empty()) return;
   float hw = kTileW / 2 * catalogue_.zoom * scale_, hh = kTileH / 2 * catalogue_.zoom * scale_;
   float cu = camera_.x / catalogue_.tileMetres, cv = camera_.z / catalogue_.tileMetres;
@@ -121,6 +128,9 @@ void WorldPainter::drawGround() {
   float du = (width_ / 2.0f) / hw, dv = (height_ / 2.0f) / hh;
   int span = static_cast<int>(std::ceil((du + dv) / 2)) + 2;
   int u0 = static_cast<int>(std::floor(cu)), v0 = static_cast<int>(std::floor(cv));
+  // The package's water lies a level below the ground: under the land, which covers what of it
+  // spills below the pool, and under the lips of its far bank.
+  poolsTiled_ = drawWater(*set, sheet, u0, v0, span, false);
   for (int s = -2 * span; s <= 2 * span; ++s) {      // s = u - v: screen rows from the top
     for (int t = -2 * span; t <= 2 * span; ++t) {    // t = u + v: screen columns
       if ((s + t) % 2 != 0) continue;
@@ -130,6 +140,7 @@ void WorldPainter::drawGround() {
       if (p.x < -hw * 2 || p.x > width_ + hw * 2 || p.y < -hh * 2 || p.y > height_ + hh * 2) continue;
       // A fixed pick per tile, so that the ground does not shimmer as the camera moves.
       unsigned h = static_cast<unsigned>(u) * 73856093u ^ static_cast<unsigned>(v) * 19349663u;
+      if (poolsTiled_ && wet(u, v)) continue;
       const auto& pool = !ground.edges.empty() && h % 11 == 0 ? ground.edges : ground.tiles;
       auto it = set->tiles.find(pool[(h / 11) % pool.size()]);
       if (it == set->tiles.end()) continue;
@@ -137,6 +148,7 @@ void WorldPainter::drawGround() {
       sprites_.draw(sheet, it->second, p.x, p.y, catalogue_.zoom * scale_ * 1.02f);
     }
   }
+  if (poolsTiled_) drawWater(*set, sheet, u0, v0, span, true);
 }
 
 bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {

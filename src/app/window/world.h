@@ -92,8 +92,19 @@ class WorldPainter {
     Uint8 alpha = 255;
   };
 
+  // Where water lies on the ground, in metres (x0, z0, x1, z1).
+  struct Pool {
+    float x0, z0, x1, z1;
+  };
+
   void followCamera(eng::Engine& engine);
   void drawGround();
+  // The place's water tiles where a pool lies, or the lips of its banks on the land beside it;
+  // false when the place's tileset has no water, so that pools are drawn as shapes.
+  bool drawWater(const Tileset& set, SDL_Texture* sheet, int u0, int v0, int span, bool lips);
+  bool wet(int u, int v) const;
+  // The half sizes on the ground of an object's box (or sphere), else of its scale.
+  static void groundHalves(const eng::GameObject& o, float& halfX, float& halfZ);
   bool lookOf(const eng::GameObject& o, Look& out);
   // Faints whatever is drawn over the followed object's figure, so that nothing hides him.
   void seeThrough(std::vector<Drawable>& items, const eng::GameObject* followed);
@@ -128,6 +139,8 @@ class WorldPainter {
   long long frame_ = 0;
   std::unordered_map<const eng::GameObject*, Motion> motions_;
   std::vector<eng::Ref<const eng::GameObject>> shown_;
+  std::vector<Pool> pools_;  // this frame's
+  bool poolsTiled_ = false;  // the last ground drew them from the tileset
   std::set<std::string> unknownModels_;  // said once each
 };
 

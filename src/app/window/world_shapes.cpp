@@ -98,17 +98,22 @@ void WorldPainter::drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at
   leg(0.42f, -0.95f, swing(3.6f), c);
 }
 
-void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, const Motion* m, SDL_FPoint at, double now) {
-  const eng::Color& c = art.colour;
-  float k = pixelsPerMetre() * art.scale;
+void WorldPainter::groundHalves(const eng::GameObject& o, float& halfX, float& halfZ) {
   eng::Vec3 s = o.worldScale();
-  float halfX = 0.5f * std::fabs(s.x), halfZ = 0.5f * std::fabs(s.z);
+  halfX = 0.5f * std::fabs(s.x), halfZ = 0.5f * std::fabs(s.z);
   if (auto* box = o.getComponent<eng::BoxCollider>()) {
     halfX = std::fabs(box->size.get().x * s.x) / 2;
     halfZ = std::fabs(box->size.get().z * s.z) / 2;
   } else if (auto* sphere = o.getComponent<eng::SphereCollider>()) {
     halfX = halfZ = sphere->radius * std::max(std::fabs(s.x), std::fabs(s.z));
   }
+}
+
+void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, const Motion* m, SDL_FPoint at, double now) {
+  const eng::Color& c = art.colour;
+  float k = pixelsPerMetre() * art.scale;
+  float halfX, halfZ;
+  groundHalves(o, halfX, halfZ);
   auto rect = [&](float x, float y, float w, float h, const eng::Color& col) {
     polygon({{at.x + x * k, at.y + y * k}, {at.x + (x + w) * k, at.y + y * k}, {at.x + (x + w) * k, at.y + (y + h) * k},
              {at.x + x * k, at.y + (y + h) * k}}, col);
@@ -124,6 +129,7 @@ void WorldPainter::drawShape(const ModelArt& art, const eng::GameObject& o, cons
     rect(-0.08f, -0.9f, 0.16f, 0.55f, c);  // an exclamation mark over it
     rect(-0.08f, -0.25f, 0.16f, 0.14f, c);
   } else if (shape == "water") {
+    if (poolsTiled_) return;  // the ground drew it from the place's tiles
     isoQuad(at, halfX, halfZ, {c.r, c.g, c.b, c.a});
     isoQuad(at, halfX * 0.7f, halfZ * 0.7f, {c.r * 1.3f, c.g * 1.3f, c.b * 1.3f, c.a * (0.4f + 0.2f * pulse)});
   } else if (shape == "horse") {
