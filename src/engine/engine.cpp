@@ -74,6 +74,10 @@ void Engine::runAfterCommit() {
 
 void Engine::runFrame(float realDelta) {
   if (realDelta < 0) realDelta = 0;
+  // The input gathered since the last frame is handled before this frame's clock moves, as a
+  // scenario's command between two frames is: a click's handler reads the same time either way,
+  // so that what it schedules (a level's end a few seconds on) comes at the same frame in a replay.
+  sampleInput();
   ++time_.frameCount;
   time_.frameScale = time_.timeScale;
   time_.unscaledDeltaTime = realDelta;
@@ -81,7 +85,6 @@ void Engine::runFrame(float realDelta) {
   time_.deltaTime = std::min(realDelta, Time::kMaxFrame) * time_.frameScale;
   time_.time += time_.deltaTime;
 
-  sampleInput();
   applySceneChange();
   runStarts();
   runFixedSteps(time_.deltaTime);

@@ -199,6 +199,25 @@ class Recording : public ::testing::Test {
       return ++*n > 4;
     };
   }
+  // Every frame a finger down and up again on the button (one click per frame) while it can be
+  // used, until `done` has held for a few frames.
+  Step pressEveryFrame(const std::string& path, std::function<bool()> done) {
+    auto after = std::make_shared<int>(0);
+    return [=, this] {
+      if (done() && ++*after > 5) return true;
+      eng::UiBox box;
+      if (!usable(path, box)) return false;
+      float x = box.x + box.w / 2, y = box.y + box.h / 2;
+      finger(SDL_FINGERDOWN, x, y, 2);
+      finger(SDL_FINGERUP, x, y, 2);
+      return false;
+    };
+  }
+  bool completed() {
+    std::string why;
+    eng::GameObject* done = paths.resolve("@GameStateManager.levelCompletedScreen", why);
+    return done && done->activeInHierarchy();
+  }
   float health(const std::string& path) {
     std::string why;
     eng::GameObject* o = paths.resolve(path, why);
@@ -288,6 +307,26 @@ TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {
   // The stick moved while the button was down: no `hold` can say that.
   EXPECT_NE(text.find(std::string("down ") + kAttack + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("up ") + kAttack + "\n"), std::string::npos) << text;
+  std::ofstream(file, std::ios::app) << "expect active @GameStateManager.levelCompletedScreen true\n";
+  EXPECT_EQ(replay(file, dir), 0) << "log in " << dir / "play-replay.log" << "; the play:\n" << text;
+}
+
+TEST_F(Recording, APressAsTheCompletedScreenComesUpReplaysAsItWasMade) {
+  // The last bandit falls to a blow of the attack button, which the thumb keeps pressing, once a
+  // frame, while the completed screen comes up over it: each press the game took in the window is
+  // taken on replay, and the first the screen covered is covered there too (a click handled in its
+  // frame once ran a frame later than the same click between two frames, and so did the level's
+  // end it scheduled, so the replay refused a press the window had taken).
+  engine.prefs().setInt("Map", 1);
+  engine.prefs().setInt("CurrentLevelOfStoryOne", 1);
+  const std::string one = "LevelLoader/Level2/Swordsman1", two = "LevelLoader/Level2/Swordsman2";
+  steps = {wait(2), click("Canvas/ObjectiveScreen/OkButton"), wait(45), walk({{one, 1.3f}}), strike(one),
+           walk({{two, 1.3f}}), pressEveryFrame(kAttack, [this] { return completed(); }), wait(5)};
+  ASSERT_TRUE(play("StoryOne_Levels")) << "log in " << dir / "window.log";
+  EXPECT_TRUE(!gaveUp && completed()) << "the warrior did not win; log in " << dir / "window.log";
+
+  std::string text = read(file);
+  EXPECT_NE(text.find(std::string("press ") + kAttack + "\n"), std::string::npos) << text;
   std::ofstream(file, std::ios::app) << "expect active @GameStateManager.levelCompletedScreen true\n";
   EXPECT_EQ(replay(file, dir), 0) << "log in " << dir / "play-replay.log" << "; the play:\n" << text;
 }

@@ -342,4 +342,23 @@ TEST_F(EngineFrames, DeliveredInputRunsInsideTheNextFrameAndCommitsWithIt) {
   fs::remove_all(dir);
 }
 
+TEST_F(EngineFrames, DeliveredInputReadsTheClockAsAStepBetweenFramesWould) {
+  // A click handled in the window's frame and the same click made between two frames (a scenario's
+  // command) read one clock, so that what they schedule comes at the same frame.
+  frames(3);
+  const double before = engine.time().time;
+  const long long frame = engine.time().frameCount;
+  double seen = -1;
+  long long seenFrame = -1;
+  engine.deliverInput([&] {
+    seen = engine.time().time;
+    seenFrame = engine.time().frameCount;
+    engine.setTimeScale(0.5f);
+  });
+  frames(1);
+  EXPECT_EQ(seen, before);
+  EXPECT_EQ(seenFrame, frame);
+  EXPECT_NEAR(engine.time().time - before, 0.5 / 30, 1e-6) << "the scale the click set runs its frame, as between frames";
+}
+
 }  // namespace
