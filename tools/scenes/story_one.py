@@ -86,8 +86,9 @@ def toggle_object(name, rect, label, target):
 
 
 def counter():
-    """What is left where the level counts (banners, markers, enemies) on a small panel of the art."""
-    o = text("LevelCounter", [250, 24, 290, 52], "", 24, active=False, oid=I["LevelCounter"])
+    """What is left where the level counts (banners, markers, enemies) on a small panel of the art,
+    upper right beside the pause button: wide enough for two counts in one line."""
+    o = text("LevelCounter", [756, 24, 420, 52], "", 22, active=False, oid=I["LevelCounter"])
     o["components"].insert(0, {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 0.92]})
     return o
 
@@ -103,7 +104,7 @@ def screens():
             pause,
             dict(panel("TimeBar", [540, 20, 200, 60], [text("TimeText", [0, 0, 200, 60], "00:00", 34, oid=I["TimeText"])],
                        active=True, oid=I["TimeBar"], sprite="panel"), anchor=[0.5, 0]),
-            dict(counter(), anchor=[0, 0]),
+            dict(counter(), anchor=[1, 0]),
             dict(panel("GameplayInfo", [340, 110, 600, 70],
                        [text("GameplayInfoText", [0, 0, 600, 70], oid=I["GameplayInfoText"])],
                        oid=I["GameplayInfo"], sprite="panel"), anchor=[0.5, 0]),
