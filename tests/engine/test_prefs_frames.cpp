@@ -12,6 +12,7 @@
 
 #include "engine/prefs_store.h"
 #include "engine/support/probe.h"
+#include "engine/support/store_files.h"
 #include "support/fresh_dir.h"
 
 namespace {
@@ -22,12 +23,7 @@ using eng::PrefsStore;
 using Row = std::tuple<std::string, std::string, std::string>;
 using Rows = std::vector<Row>;
 
-std::vector<std::string> errorLines(const Log& log) {
-  std::vector<std::string> out;
-  for (const auto& line : log.lines())
-    if (line.starts_with("[error]")) out.push_back(line);
-  return out;
-}
+using store_test::errorLines;
 
 // What a child process saw go wrong, sent to the parent as it happens (the child may die next).
 struct ChildRun {

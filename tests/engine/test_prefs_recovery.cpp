@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/prefs_store.h"
+#include "engine/support/store_files.h"
 #include "support/fresh_dir.h"
 
 namespace {
@@ -17,11 +18,8 @@ using eng::PrefsStore;
 using Row = std::tuple<std::string, std::string, std::string>;
 using Rows = std::vector<Row>;
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using store_test::readBytes;
+using store_test::writeBytes;
 
 std::vector<std::string> linesOf(const Log& log, const std::string& level) {
   std::vector<std::string> out;

@@ -23,6 +23,7 @@
 
 #include "engine/data_dir_lock.h"
 #include "engine/prefs_store.h"
+#include "engine/support/store_files.h"
 
 namespace {
 
@@ -31,26 +32,14 @@ using eng::DataDirLock;
 using eng::Log;
 using eng::PrefsStore;
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using store_test::errorLines;
+using store_test::readBytes;
+using store_test::writeBytes;
 
 std::string randomBytes(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string out(n, '\0');
   for (auto& c : out) c = static_cast<char>(gen());
-  return out;
-}
-
-std::vector<std::string> errorLines(const Log& log) {
-  std::vector<std::string> out;
-  for (const auto& line : log.lines())
-    if (line.starts_with("[error]")) out.push_back(line);
   return out;
 }
 

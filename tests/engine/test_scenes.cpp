@@ -211,14 +211,14 @@ TEST_F(Scenes, TemplatesAreInstantiatedInPlaceWithTheirHooksRunAtOnce) {
   EXPECT_TRUE(engine.log().contains("instantiate: no template"));
 }
 
-struct Registry : eng::Behaviour {};
+struct SharedService : eng::Behaviour {};
 
 TEST_F(Scenes, AServiceIsMadeOnceInThePersistentSceneAndOutlivesSceneChanges) {
   engine.loadSceneNow("Level");
-  Registry& first = engine.service<Registry>("Registry");
-  EXPECT_EQ(&engine.service<Registry>("Registry"), &first);
+  SharedService& first = engine.service<SharedService>("Registry");
+  EXPECT_EQ(&engine.service<SharedService>("Registry"), &first);
   engine.loadSceneNow("Menu");
-  EXPECT_EQ(&engine.service<Registry>("Registry"), &first);
+  EXPECT_EQ(&engine.service<SharedService>("Registry"), &first);
   EXPECT_EQ(first.gameObject()->scene(), engine.scenes().back()) << "the persistent scene";
 }
 

@@ -14,6 +14,9 @@
 
 namespace kitstest {
 
+// Rows of the item table the kit's scenes carry, as the tests pick them.
+constexpr int kAxe = 0, kShortSword = 3, kShield = 6, kGreatSword = 7, kBow = 10;
+
 // Writes down every report in order, under the operation's name.
 class RecordingReports : public kits::ControlReports {
  public:

@@ -11,8 +11,6 @@
 namespace kitstest {
 namespace {
 
-constexpr int kAxe = 0, kShortSword = 3, kGreatSword = 7, kBow = 10;
-
 class Combat : public KitWorld {
  protected:
   void SetUp() override {

@@ -8,7 +8,6 @@ namespace kitstest {
 namespace {
 
 using kits::ItemManager;
-constexpr int kShortSword = 3, kShield = 6, kGreatSword = 7, kBow = 10;
 
 class Items : public KitWorld {
  protected:
