@@ -37,7 +37,14 @@ const std::vector<ColliderCache::Entry>& ColliderCache::refresh(const Engine& en
   for (GameObject* o : moved_) {
     o->colliderMoved_ = false;
     for (auto& c : o->components())
-      if (Collider* col = c->collider(); col && entryOf(*col)) update(col->cacheSlot_);
+      if (Collider* col = c->collider(); col && entryOf(*col)) {
+        uint32_t i = col->cacheSlot_;
+        update(i);
+        if (!inRefreshed_[i]) {
+          inRefreshed_[i] = 1;
+          refreshed_.push_back(i);
+        }
+      }
   }
   moved_.clear();
   return entries_;
@@ -62,6 +69,15 @@ void ColliderCache::rebuild(const Engine& engine) {
     for (auto& r : s->roots()) collect(*r);
   seen_.assign(entries_.size(), 0);
   lookup_ = 0;
+  refreshed_.clear();
+  inRefreshed_.assign(entries_.size(), 0);
+  ++builds_;
+}
+
+void ColliderCache::takeRefreshed(std::vector<uint32_t>& out) {
+  out.swap(refreshed_);
+  refreshed_.clear();
+  for (uint32_t i : out) inRefreshed_[i] = 0;
 }
 
 // Depth first, as the scene order is.

@@ -46,6 +46,11 @@ class ColliderCache {
   // The entries (as indices, ascending: in scene order) whose boxes may meet `box`, as of the last
   // refresh: at least every one that does.
   void candidates(const Bounds& box, std::vector<uint32_t>& out) const;
+  // Counts the rebuilds: entries keep their indices from one rebuild to the next.
+  unsigned long long builds() const { return builds_; }
+  // The entries whose shapes were refreshed since the last call (or since the rebuild), each once,
+  // in no order, into `out`; the overlap pass re-tests only those.
+  void takeRefreshed(std::vector<uint32_t>& out);
 
  private:
   // Where an entry sits in the grid: a range of cells, or, when its box has no finite extent or
@@ -67,6 +72,9 @@ class ColliderCache {
   std::vector<GameObject*> moved_;
   std::vector<Entry> entries_;
   unsigned long long builtAt_ = 0;
+  unsigned long long builds_ = 0;
+  std::vector<uint32_t> refreshed_;      // entries, since the last takeRefreshed
+  std::vector<uint8_t> inRefreshed_;     // by entry
   // A uniform grid over the ground plane (x, z): what stands still stays in its cells untouched,
   // so a look-up costs what lies near it, not the size of the world. Cells are kept once made, so
   // that moving about a level settles into not allocating.

@@ -163,6 +163,8 @@ void Engine::runFixedSteps(float dt) {
 }
 
 void Engine::noteCreated(Behaviour* b) {
+  // The overlap pass re-tests the object's colliders: a pair it left untold may now be heard.
+  if (b->hooks_ & kContactBit) b->object_->collidersMoved();
   for (unsigned h = 0; h < kHookKinds; ++h) {
     bool joins = h == static_cast<unsigned>(Hook::Start) || (b->hooks_ & (1u << h)) ||
                  (h == static_cast<unsigned>(Hook::FixedStep) && b->collider_);

@@ -29,20 +29,56 @@ bool numbers(const Bounds& b) {
 }
 }  // namespace
 
-void OverlapPass::run(const ColliderCache& shapes) {
+void OverlapPass::run(ColliderCache& shapes) {
   gather(shapes);
   findPairs(shapes);
   report();
 }
 
-void OverlapPass::gather(const ColliderCache& shapes) {
-  sameBodies_ = colliders_ == lastColliders_;
+void OverlapPass::gather(ColliderCache& shapes) {
+  for (uint32_t k : movedList_) moved_[k] = 0;
+  movedList_.clear();
+  shapes.takeRefreshed(refreshed_);
+  bool sameList = colliders_ == lastColliders_;
+  colliders_.swap(lastColliders_);
+  colliders_.clear();
+  if (!sameList || shapes.builds() != gatheredAt_) {
+    gatherAll(shapes, sameList);
+    return;
+  }
+  // The same bodies, matched with the same entries: only what the cache refreshed is looked at.
+  sameBodies_ = true;
+  constexpr uint32_t kNone = UINT32_MAX;
+  const std::vector<ColliderCache::Entry>& entries = shapes.liveColliders();
+  for (uint32_t i : refreshed_)
+    if (uint32_t k = bodyOf_[i]; k != kNone) refreshBody(k, &entries[i]);
+  for (uint32_t k : uncached_) refreshBody(k, nullptr);
+  std::sort(movedList_.begin(), movedList_.end());
+}
+
+void OverlapPass::refreshBody(uint32_t k, const ColliderCache::Entry* cached) {
+  Body& b = bodies_[k];
+  Shape shape = cached ? cached->shape : b.collider->worldShape();
+  bool h = hears(*b.collider);
+  if (same(shape, b.shape) && h == b.hears) return;
+  b.shape = shape;
+  b.hears = h;
+  boxes_[k] = cached ? cached->box : Bounds::of(shape);
+  numbers_[k] = numbers(boxes_[k]);
+  moved_[k] = 1;
+  movedList_.push_back(k);
+}
+
+// Every body afresh, each compared with last step's body in its place when the list is the same.
+void OverlapPass::gatherAll(const ColliderCache& shapes, bool sameList) {
+  const std::vector<Collider*>& list = lastColliders_;  // this step's, swapped in by gather
+  sameBodies_ = sameList;
   std::swap(bodies_, lastBodies_);
   bodies_.clear();
   boxes_.clear();
   moved_.clear();
   numbers_.clear();
-  for (Collider* c : colliders_) {
+  for (Collider* c : list) {
     // Colliders on an object on its way out are still in the step but not in the cache.
     const ColliderCache::Entry* cached = shapes.entryOf(*c);
     const Body& b = bodies_.emplace_back(Body{c, c->gameObject(), c->id_, cached ? cached->shape : c->worldShape(), hears(*c)});
@@ -50,11 +86,21 @@ void OverlapPass::gather(const ColliderCache& shapes) {
     // A pointer can come back as a new collider at the same address; its id cannot.
     const Body* was = sameBodies_ ? &lastBodies_[bodies_.size() - 1] : nullptr;
     // One that starts or stops hearing is tested again, as if it had moved.
-    moved_.push_back(!was || was->id != b.id || !same(b.shape, was->shape) || was->hears != b.hears);
+    bool moved = !was || was->id != b.id || !same(b.shape, was->shape) || was->hears != b.hears;
+    moved_.push_back(moved);
+    if (moved) movedList_.push_back(static_cast<uint32_t>(bodies_.size() - 1));
     numbers_.push_back(numbers(box));
   }
-  std::swap(colliders_, lastColliders_);
-  colliders_.clear();
+  constexpr uint32_t kNone = UINT32_MAX;
+  const std::vector<ColliderCache::Entry>& entries = shapes.liveColliders();
+  bodyOf_.assign(entries.size(), kNone);
+  uncached_.clear();
+  for (uint32_t k = 0; k < bodies_.size(); ++k) {
+    const ColliderCache::Entry* e = shapes.entryOf(*bodies_[k].collider);
+    if (e) bodyOf_[static_cast<size_t>(e - entries.data())] = k;
+    else uncached_.push_back(k);
+  }
+  gatheredAt_ = shapes.builds();
 }
 
 // Each pair with a body that moved (or is new) is tested once: from its moved body, or from the
@@ -68,21 +114,12 @@ void OverlapPass::findPairs(const ColliderCache& shapes) {
     for (const Touch& t : lastNow_)
       if (!moved_[t.first] && !moved_[t.second]) now_.push_back(t);
   constexpr uint32_t kNone = UINT32_MAX;
-  const std::vector<ColliderCache::Entry>& entries = shapes.liveColliders();
-  bodyOf_.assign(entries.size(), kNone);
-  uncached_.clear();
-  for (uint32_t k = 0; k < bodies_.size(); ++k) {
-    const ColliderCache::Entry* e = shapes.entryOf(*bodies_[k].collider);
-    if (e) bodyOf_[static_cast<size_t>(e - entries.data())] = k;
-    else uncached_.push_back(k);
-  }
   auto consider = [&](uint32_t a, uint32_t b) {
     if (b == a || (moved_[b] && b < a)) return;
     if (numbers_[a] && numbers_[b] && !boxes_[a].meets(boxes_[b])) return;
     test(a, b);
   };
-  for (uint32_t a = 0; a < bodies_.size(); ++a) {
-    if (!moved_[a]) continue;
+  for (uint32_t a : movedList_) {
     if (!numbers_[a]) {
       for (uint32_t b = 0; b < bodies_.size(); ++b) consider(a, b);
       continue;

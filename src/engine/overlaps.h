@@ -18,7 +18,10 @@ class OverlapPass {
   // Compares this step's touching pairs with the last step's: enter once when a pair starts
   // touching, exit when it stops. Enters go out in the order of the pairs' ids, then exits.
   // `shapes` holds this step's shapes of the colliders it has seen.
-  void run(const ColliderCache& shapes);
+  // Between two steps over the same colliders and the same rebuild of the cache, only the bodies
+  // whose shapes the cache refreshed (or whose hearing changed, which is told as a move) are looked
+  // at again: a step's cost follows what moves, not how many colliders stand still.
+  void run(ColliderCache& shapes);
 
  private:
   using PairKey = std::pair<unsigned long long, unsigned long long>;
@@ -43,7 +46,10 @@ class OverlapPass {
     bool stays = false;           // (last step's pairs) still touching this step
   };
 
-  void gather(const ColliderCache& shapes);
+  void gather(ColliderCache& shapes);
+  void gatherAll(const ColliderCache& shapes, bool sameList);
+  // Takes this step's shape of body k; marks it moved when that or its hearing changed.
+  void refreshBody(uint32_t k, const ColliderCache::Entry* cached);
   void findPairs(const ColliderCache& shapes);
   void test(uint32_t a, uint32_t b);
   void report();
@@ -53,10 +59,13 @@ class OverlapPass {
   std::vector<Body> bodies_, lastBodies_;
   std::vector<Bounds> boxes_;                // by body
   std::vector<uint8_t> moved_;               // by body: its shape is not last step's (or it is new)
+  std::vector<uint32_t> movedList_;          // the bodies marked in `moved_`, ascending
   std::vector<uint8_t> numbers_;             // by body: its box has no NaN in it
   bool sameBodies_ = false;                  // the step's colliders are last step's, in order
-  std::vector<uint32_t> bodyOf_;             // by cache entry: its body this step, or kNone
+  unsigned long long gatheredAt_ = 0;        // the cache's rebuild the bodies were matched with
+  std::vector<uint32_t> bodyOf_;             // by cache entry: its body, or kNone
   std::vector<uint32_t> uncached_;           // bodies the cache does not hold (on their way out)
+  std::vector<uint32_t> refreshed_;          // cache entries refreshed since the last step
   std::vector<uint32_t> near_;               // a look-up's entries
   std::vector<Touch> now_, lastNow_;
   std::vector<Pair> touching_, next_;  // sorted by key

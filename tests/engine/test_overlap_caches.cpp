@@ -124,6 +124,15 @@ TEST_F(OverlapCaches, PairsThatNobodyHearsAreNotKeptAndAListenerAddedLaterHearsT
   crowd[0]->setWorldPosition({5, 0, 0});
   heard = frameOverlaps();
   EXPECT_EQ(std::set<std::string>(heard.begin(), heard.end()), (std::set<std::string>{"A:exit:B", "A:exit:C"}));
+  // Its listener gone, the pair is no longer kept: a new one hears the touch begin again.
+  crowd[0]->setWorldPosition({});
+  EXPECT_EQ(frameOverlaps().size(), 2u);
+  engine.destroy(crowd[0]->getComponent<Probe>());
+  EXPECT_TRUE(frameOverlaps().empty());
+  EXPECT_TRUE(frameOverlaps().empty());
+  crowd[0]->addComponent<Probe>();
+  heard = frameOverlaps();
+  EXPECT_EQ(std::set<std::string>(heard.begin(), heard.end()), (std::set<std::string>{"A:trigger:B", "A:trigger:C"}));
 }
 
 TEST_F(OverlapCaches, AColliderDestroyedWhileTouchingLeavesWithoutAnExit) {
