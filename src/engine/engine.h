@@ -145,6 +145,9 @@ class Engine {
     liveColliders();
     return colliders_;
   }
+  // Counts the changes of what the loaded scenes hold (objects, their activity and parents, tags,
+  // components attached or removed): a list gathered from the scenes is good while it stands.
+  unsigned long long contentVersion() const { return hierarchyVersion_ + componentChanges_; }
   // "A/B/C" through the loaded scenes (roots first), active or not.
   GameObject* findPath(const std::string& path) const;
 
@@ -249,6 +252,7 @@ class Engine {
   // Declared before anything that owns objects, so that it outlives them all.
   mutable std::unordered_map<std::string, TagEntry> tags_;
   unsigned long long hierarchyVersion_ = 1;
+  unsigned long long componentChanges_ = 0;  // attached or removed
   mutable ColliderCache colliders_;
 
   std::vector<std::string> buildList_;

@@ -56,6 +56,7 @@ void Engine::endOfFrame() {
     }
     std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     o->collidersMoved();  // it may have been what heard its colliders' contacts
+    ++componentChanges_;
   }
   dueComponentDestroys_.clear();
   for (size_t i = 0; i < dueDestroys_.size(); ++i)

@@ -153,6 +153,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
   raw->typeNo_ = componentTypeNumber(typeid(*raw));
   raw->id_ = ++engine_->seq_;
   components_.push_back(std::move(c));
+  ++engine_->componentChanges_;
   auto* b = dynamic_cast<Behaviour*>(raw);
   raw->behaviour_ = b;
   if (b) {

@@ -25,9 +25,7 @@ void collect(eng::GameObject& root, std::vector<eng::Ref<T>>& out) {
 }
 
 template <class T>
-eng::GameObject* firstShown(eng::GameObject& root) {
-  std::vector<eng::Ref<T>> all;
-  collect(root, all);
+eng::GameObject* firstShown(const std::vector<eng::Ref<T>>& all) {
   for (auto& c : all)
     if (c && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroyed()) return c->gameObject();
   return nullptr;
@@ -58,34 +56,55 @@ void LevelProgress::gather(eng::GameObject& level) {
   if (auto* roster = EnemyManager::instance.get()) enemyTotal_ = roster->currentEnemies.size();
 }
 
+void LevelProgress::refreshFound() const {
+  eng::GameObject* level = level_.get();
+  if (!level || found_.at == engine().contentVersion()) return;
+  found_.handles.clear();
+  found_.doors.clear();
+  found_.tasks.clear();
+  found_.finishes.clear();
+  collect(*level, found_.handles);
+  collect(*level, found_.doors);
+  collect(*level, found_.tasks);
+  collect(*level, found_.finishes);
+  found_.at = engine().contentVersion();
+}
+
 void LevelProgress::onUpdate() {
   GameStateManager* gsm = GameStateManager::instance.get();
   if (!gathered_ && gsm && GameStateManager::isGameRunning && gsm->currentActiveLevel)
     gather(*gsm->currentActiveLevel->gameObject());
-  std::string line = gathered_ ? counterLine() : "";
+  // The line is built again only when a count changed, so that a steady frame does not allocate.
+  if (!gathered_) {
+    line_.clear();
+    lineSet_ = false;
+  } else if (Counts now = counts(); !lineSet_ || now != lineCounts_) {
+    line_ = counterLine();
+    lineCounts_ = now;
+    lineSet_ = true;
+  }
   if (counterText) {
-    counterText->text = line;
-    counterText->gameObject()->setActive(!line.empty());
+    counterText->text = line_;
+    counterText->gameObject()->setActive(!line_.empty());
   }
   mark(gathered_ && GameStateManager::isGameRunning ? goal() : nullptr);
 }
 
+LevelProgress::Counts LevelProgress::counts() const {
+  Counts c;
+  for (auto& f : flags_) c.banners += f ? 0 : 1;
+  for (auto& w : waypoints_) c.markers += w && w->passed() ? 1 : 0;
+  if (enemyTotal_ > 0) c.enemies = EnemyManager::instance ? EnemyManager::instance->currentEnemies.size() : 0;
+  return c;
+}
+
 std::string LevelProgress::counterLine() const {
+  Counts c = counts();
   std::vector<std::string> parts;
-  if (!flags_.empty()) {
-    size_t taken = 0;
-    for (auto& f : flags_) taken += f ? 0 : 1;
-    parts.push_back("Banners " + std::to_string(taken) + "/" + std::to_string(flags_.size()));
-  }
-  if (!waypoints_.empty()) {
-    size_t passed = 0;
-    for (auto& w : waypoints_) passed += w && w->passed() ? 1 : 0;
-    parts.push_back("Markers " + std::to_string(passed) + "/" + std::to_string(waypoints_.size()));
-  }
-  if (enemyTotal_ > 0) {
-    size_t left = EnemyManager::instance ? EnemyManager::instance->currentEnemies.size() : 0;
-    parts.push_back("Enemies left: " + std::to_string(left));
-  }
+  if (!flags_.empty()) parts.push_back("Banners " + std::to_string(c.banners) + "/" + std::to_string(flags_.size()));
+  if (!waypoints_.empty())
+    parts.push_back("Markers " + std::to_string(c.markers) + "/" + std::to_string(waypoints_.size()));
+  if (enemyTotal_ > 0) parts.push_back("Enemies left: " + std::to_string(c.enemies));
   std::string line;
   for (auto& p : parts) line += (line.empty() ? "" : "    ") + p;
   return line;
@@ -98,11 +117,10 @@ eng::GameObject* LevelProgress::goal() const {
   if (!level || !player) return nullptr;
   for (auto& w : waypoints_)
     if (w && !w->passed() && w->gameObject()->activeInHierarchy()) return w->gameObject();
-  if (eng::GameObject* d = firstShown<DoorHandle>(*level)) return d;
-  if (eng::GameObject* d = firstShown<DoorOpen>(*level)) return d;
-  std::vector<eng::Ref<LevelTask>> tasks;
-  collect(*level, tasks);
-  for (auto& t : tasks)
+  refreshFound();
+  if (eng::GameObject* d = firstShown(found_.handles)) return d;
+  if (eng::GameObject* d = firstShown(found_.doors)) return d;
+  for (auto& t : found_.tasks)
     if (auto* box = t ? t->getComponent<eng::BoxCollider>() : nullptr;
         box && box->enabled() && t->gameObject()->activeInHierarchy())
       return t->gameObject();
@@ -113,7 +131,7 @@ eng::GameObject* LevelProgress::goal() const {
   };
   for (auto& f : flags_) consider(f ? f->gameObject() : nullptr);
   if (nearest) return nearest;
-  if (eng::GameObject* f = firstShown<FinishPoint>(*level)) return f;
+  if (eng::GameObject* f = firstShown(found_.finishes)) return f;
   if (auto* roster = EnemyManager::instance.get())
     for (auto& e : roster->currentEnemies)
       if (auto* h = e ? e->getComponent<kits::Health>() : nullptr; !h || !h->isDead()) consider(e.get());

@@ -11,7 +11,11 @@
 
 namespace game {
 
+class DoorHandle;
+class DoorOpen;
+class FinishPoint;
 class LevelFlag;
+class LevelTask;
 class Waypoint;
 
 class LevelProgress : public eng::Behaviour {
@@ -27,6 +31,8 @@ class LevelProgress : public eng::Behaviour {
 
  private:
   void gather(eng::GameObject& level);
+  // The level's doors, tasks and finish, gathered again only when the scenes' content changed.
+  void refreshFound() const;
   void mark(eng::GameObject* target);
   bool gathered_ = false;
   eng::Ref<eng::GameObject> level_;
@@ -34,6 +40,23 @@ class LevelProgress : public eng::Behaviour {
   std::vector<eng::Ref<Waypoint>> waypoints_;
   size_t enemyTotal_ = 0;
   eng::Ref<eng::Renderer> marked_;
+  struct Found {
+    std::vector<eng::Ref<DoorHandle>> handles;
+    std::vector<eng::Ref<DoorOpen>> doors;
+    std::vector<eng::Ref<LevelTask>> tasks;
+    std::vector<eng::Ref<FinishPoint>> finishes;
+    unsigned long long at = 0;  // the engine's content version they were gathered at
+  };
+  mutable Found found_;
+  // The counts the counter line was last written for: the line is rebuilt only when they change.
+  struct Counts {
+    size_t banners = 0, markers = 0, enemies = 0;
+    bool operator==(const Counts&) const = default;
+  };
+  Counts counts() const;
+  std::string line_;
+  Counts lineCounts_;
+  bool lineSet_ = false;
 };
 
 }  // namespace game
