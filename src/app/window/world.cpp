@@ -22,6 +22,7 @@ constexpr float kHearingMetres = 16;       // steps and hits farther from the ca
 constexpr float kFightMetres = 14;         // a fight this near brings the fight music
 constexpr double kFightSeconds = 8;        // and it plays on this long after the last blow
 constexpr Uint8 kSeeThrough = 80;          // the alpha of what stands over the followed object
+constexpr float kGroundMargin = 128;       // window pixels the ground's picture reaches past each edge
 const eng::Color kShadow{0, 0, 0, 0.3f};
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -116,12 +117,84 @@ void WorldPainter::followCamera(eng::Engine& engine) {
   camera_ = camera_ + d * k;
 }
 
+// The ground is drawn into a texture a margin larger than the window and that picture is copied
+// each frame, shifted as the camera moves; it is drawn anew once the camera has moved past the
+// margin or the place, its pools, the zoom or the window changed. Hundreds of blended tiles drawn
+// every frame cost more than all the rest of the world. A renderer that cannot draw into a texture
+// draws the tiles directly.
 void WorldPainter::drawGround() {
   const Theme& ground = place();
   const Tileset* set = ground.tileset.empty() ? nullptr : sprites_.tileset(ground.tileset);
   SDL_Texture* sheet = set ? sprites_.texture(set->image) : nullptr;
   poolsTiled_ = false;
   if (!sheet || ground.tiles.empty()) return;
+  GroundCache& c = groundCache_;
+  float hw = kTileW / 2 * catalogue_.zoom * scale_, hh = kTileH / 2 * catalogue_.zoom * scale_;
+  // How far the ground has slid on screen since its picture was drawn.
+  float du = (camera_.x - c.camera.x) / catalogue_.tileMetres, dv = (camera_.z - c.camera.z) / catalogue_.tileMetres;
+  float sx = -(du + dv) * hw, sy = -(du - dv) * hh;
+  bool current = c.texture && c.theme == &ground && c.pools == pools_ && c.scale == scale_ && c.width == width_ &&
+                 c.height == height_ && std::fabs(sx) <= c.margin && std::fabs(sy) <= c.margin;
+  if (!current && !drawGroundCache(*set, sheet, ground)) {
+    drawTiles(*set, sheet, ground);
+    return;
+  }
+  if (!current) sx = sy = 0;
+  poolsTiled_ = c.poolsTiled;
+  float m = static_cast<float>(c.margin);
+  SDL_FRect dst{sx - m, sy - m, static_cast<float>(width_ + 2 * c.margin), static_cast<float>(height_ + 2 * c.margin)};
+  SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
+}
+
+bool WorldPainter::drawGroundCache(const Tileset& set, SDL_Texture* sheet, const Theme& ground) {
+  GroundCache& c = groundCache_;
+  if (c.unsupported) return false;
+  int margin = static_cast<int>(std::ceil(kGroundMargin * scale_));
+  int w = width_ + 2 * margin, h = height_ + 2 * margin;
+  if (c.texture && (c.width + 2 * c.margin != w || c.height + 2 * c.margin != h)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    c.texture = SDL_RenderTargetSupported(renderer_)
+                    ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                    : nullptr;
+    // The tiles blend into a clear texture, which so holds colours already weighted by their
+    // cover; it goes over the window as such.
+    SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (!c.texture || SDL_SetTextureBlendMode(c.texture, premultiplied) != 0) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      c.texture = nullptr;
+      c.unsupported = true;
+      return false;
+    }
+  }
+  if (SDL_SetRenderTarget(renderer_, c.texture) != 0) return false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Drawn as for a window that much larger around the same centre.
+  int windowW = width_, windowH = height_;
+  width_ = w;
+  height_ = h;
+  drawTiles(set, sheet, ground);
+  width_ = windowW;
+  height_ = windowH;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  c.theme = &ground;
+  c.pools = pools_;
+  c.poolsTiled = poolsTiled_;
+  c.camera = camera_;
+  c.scale = scale_;
+  c.width = width_;
+  c.height = height_;
+  c.margin = margin;
+  return true;
+}
+
+// The tiles and the water that fall on the window.
+void WorldPainter::drawTiles(const Tileset& set, SDL_Texture* sheet, const Theme& ground) {
   float hw = kTileW / 2 * catalogue_.zoom * scale_, hh = kTileH / 2 * catalogue_.zoom * scale_;
   float cu = camera_.x / catalogue_.tileMetres, cv = camera_.z / catalogue_.tileMetres;
   // The tile rows the window's corners fall on, and one more around them.
@@ -130,7 +203,7 @@ void WorldPainter::drawGround() {
   int u0 = static_cast<int>(std::floor(cu)), v0 = static_cast<int>(std::floor(cv));
   // The package's water lies a level below the ground: under the land, which covers what of it
   // spills below the pool, and under the lips of its far bank.
-  poolsTiled_ = drawWater(*set, sheet, u0, v0, span, false);
+  poolsTiled_ = drawWater(set, sheet, u0, v0, span, false);
   for (int s = -2 * span; s <= 2 * span; ++s) {      // s = u - v: screen rows from the top
     for (int t = -2 * span; t <= 2 * span; ++t) {    // t = u + v: screen columns
       if ((s + t) % 2 != 0) continue;
@@ -142,14 +215,15 @@ void WorldPainter::drawGround() {
       unsigned h = static_cast<unsigned>(u) * 73856093u ^ static_cast<unsigned>(v) * 19349663u;
       if (poolsTiled_ && wet(u, v)) continue;
       const auto& pool = !ground.edges.empty() && h % 11 == 0 ? ground.edges : ground.tiles;
-      auto it = set->tiles.find(pool[(h / 11) % pool.size()]);
-      if (it == set->tiles.end()) continue;
+      auto it = set.tiles.find(pool[(h / 11) % pool.size()]);
+      if (it == set.tiles.end()) continue;
       // Tiles are drawn a hair larger so that no seam shows between them once scaled.
       sprites_.draw(sheet, it->second, p.x, p.y, catalogue_.zoom * scale_ * 1.02f);
     }
   }
-  if (poolsTiled_) drawWater(*set, sheet, u0, v0, span, true);
+  if (poolsTiled_) drawWater(set, sheet, u0, v0, span, true);
 }
+
 
 bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
   // What the scene says the object looks like; the tag only stands in where it says nothing yet.

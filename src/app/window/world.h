@@ -95,10 +95,30 @@ class WorldPainter {
   // Where water lies on the ground, in metres (x0, z0, x1, z1).
   struct Pool {
     float x0, z0, x1, z1;
+    bool operator==(const Pool&) const = default;
+  };
+  // The ground's picture, drawn into a texture from where the camera stood; null until drawn.
+  struct GroundCache {
+    GroundCache() = default;
+    GroundCache(const GroundCache&) = delete;
+    GroundCache& operator=(const GroundCache&) = delete;
+    ~GroundCache() {
+      if (texture) SDL_DestroyTexture(texture);
+    }
+    SDL_Texture* texture = nullptr;
+    const Theme* theme = nullptr;
+    std::vector<Pool> pools;
+    bool poolsTiled = false;
+    eng::Vec3 camera;
+    float scale = 0;
+    int width = 0, height = 0, margin = 0;  // the window's size; the picture reaches `margin` past it
+    bool unsupported = false;  // the renderer draws into no texture, or cannot lay one over as needed
   };
 
   void followCamera(eng::Engine& engine);
   void drawGround();
+  bool drawGroundCache(const Tileset& set, SDL_Texture* sheet, const Theme& ground);
+  void drawTiles(const Tileset& set, SDL_Texture* sheet, const Theme& ground);
   // The place's water tiles where a pool lies, or the lips of its banks on the land beside it;
   // false when the place's tileset has no water, so that pools are drawn as shapes.
   bool drawWater(const Tileset& set, SDL_Texture* sheet, int u0, int v0, int span, bool lips);
@@ -142,6 +162,7 @@ class WorldPainter {
   std::vector<Pool> pools_;  // this frame's
   bool poolsTiled_ = false;  // the last ground drew them from the tileset
   std::set<std::string> unknownModels_;  // said once each
+  GroundCache groundCache_;
 };
 
 }  // namespace app
