@@ -17,6 +17,11 @@ Engine& Component::engine() const { return object_->engine(); }
 Log& Component::log() const { return engine().log(); }
 Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }
+Application& Component::app() const { return engine().app(); }
+Screen& Component::screen() const { return engine().screen(); }
+PointerState& Component::pointerState() const { return engine().pointerState(); }
+QualitySettings& Component::quality() const { return engine().quality(); }
+Random& Component::random() const { return engine().random(); }
 
 bool Component::isActiveAndEnabled() const { return object_ && object_->activeInHierarchy(); }
 

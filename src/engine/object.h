@@ -24,6 +24,11 @@ class SceneBuilder;
 class Log;
 struct Time;
 struct Input;
+struct Screen;
+struct PointerState;
+class Application;
+class QualitySettings;
+class Random;
 
 // Anything a Ref can point at. The life token dies with the target, so a Ref never dangles.
 class Trackable {
@@ -84,11 +89,17 @@ class Component : public Trackable {
   GameObject* gameObject() const { return object_; }
   const TypeInfo* typeInfo() const { return type_; }
   Engine& engine() const;
-  // The engine's log, game time and input, for a component whose file needs nothing else of the
-  // engine's class (engine/log.h and engine/services.h define them).
+  // The engine's log, game time (its scale too), input and other per-engine services, for a
+  // component whose file needs nothing else of the engine's class (engine/log.h and
+  // engine/services.h define them).
   Log& log() const;
   Time& time() const;
   Input& input() const;
+  Application& app() const;
+  Screen& screen() const;
+  PointerState& pointerState() const;
+  QualitySettings& quality() const;
+  Random& random() const;
   template <class T> T* getComponent() const;
   // Active for look-ups: object active in the hierarchy and, for behaviours, enabled.
   virtual bool isActiveAndEnabled() const;

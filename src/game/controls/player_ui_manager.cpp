@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/log.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"
@@ -200,7 +200,7 @@ void PlayerUIManager::Equip(W weapon) {
   Item item = itemOf(weapon);
   itemManager->itemToEquip = item.index;
   itemManager->AutoEquipItem(item.index, item.area);
-  if (takesShield(weapon)) engine().startRoutine(itemManager.get(), equipShieldSoon(itemManager));
+  if (takesShield(weapon)) itemManager->startRoutine(equipShieldSoon(itemManager));
 }
 
 void PlayerUIManager::EquipWeapon_Axe() { Equip(W::Axe); }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
@@ -55,7 +55,7 @@ void GameStateManager::TimeDown() {
 }
 
 void GameStateManager::TimeFailed() {
-  engine().setTimeScale(1);
+  time().timeScale = 1;
   timeCheck = false;
   setShown(levelFailScreen, true);
   setShown(miniMapObject, false);
@@ -70,7 +70,7 @@ void GameStateManager::TimeFailed() {
 void GameStateManager::PauseGame() {
   isGameRunning = false;
   setShown(gamePauseScreen, true);
-  engine().setTimeScale(0);
+  time().timeScale = 0;
 }
 
 void GameStateManager::onApplicationFocus(bool hasFocus) {
@@ -78,7 +78,7 @@ void GameStateManager::onApplicationFocus(bool hasFocus) {
 }
 
 void GameStateManager::ResumeGame() {
-  engine().setTimeScale(1);
+  time().timeScale = 1;
   timeCheck = true;
   setShown(gamePauseScreen, false);
   isGameRunning = true;

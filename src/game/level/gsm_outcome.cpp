@@ -1,6 +1,6 @@
 // Level controller: completion and failure requests, the outcomes themselves, cash and progress.
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
@@ -27,7 +27,7 @@ void GameStateManager::LevelFailed(float time) {
 }
 
 void GameStateManager::LevelFailed(float time, const std::string& reason) {
-  if (failReason_.empty() || !engine().isInvoking(this, "LevelFailed")) failReason_ = reason;
+  if (failReason_.empty() || !isInvoking("LevelFailed")) failReason_ = reason;
   LevelFailed(time);
 }
 
@@ -60,14 +60,14 @@ void GameStateManager::LevelCompleted() {
   setShown(miniMapObject, false);
   setShown(levelCompletedScreen, true);
   if (source) source->PlayOneShot(winEffect);
-  engine().setTimeScale(kOutcomeTimeScale);
+  time().timeScale = kOutcomeTimeScale;
 }
 
 void GameStateManager::LevelFailed() {
   timeCheck = false;
   BackgroundMusicVolume(0);
   isGameRunning = false;
-  engine().setTimeScale(kOutcomeTimeScale);  // first: the screen's countdown looks at it
+  time().timeScale = kOutcomeTimeScale;  // first: the screen's countdown looks at it
   setShown(levelFailScreen, true);
   setShown(miniMapObject, false);
   if (timesUpText) timesUpText->gameObject()->setActive(false);

@@ -7,14 +7,14 @@
 #include <numbers>
 
 #include "engine/audio.h"
-#include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/gui.h"
+#include "engine/services.h"
 
 namespace game {
 
 void Blink::onEnable() {
-  eng::Random& rnd = engine().random();
+  eng::Random& rnd = random();
   BeforeStart = rnd.range(0.0f, 0.5f);
   interval = rnd.range(0.5f, 1.2f);
   eng::Behaviour* graphic = getComponent<eng::Image>();
@@ -46,7 +46,7 @@ eng::Routine Blink::FlickerCoroutine(float delayBeforeStart) {
 void FPSDisplay::onUpdate() { deltaTime += (time().unscaledDeltaTime - deltaTime) * 0.1f; }
 
 void FPSDisplay::onGui(eng::Gui& gui) {
-  const int w = engine().screen().width, h = engine().screen().height;
+  const int w = screen().width, h = screen().height;
   eng::GuiStyle style;
   style.alignment = eng::TextAnchor::UpperCenter;
   style.fontSize = h * 4 / 100;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/services.h"
 #include "game/menus/click.h"
 #include "game/profile/prefs_manager.h"
 
@@ -38,7 +38,7 @@ void Settings::InitQuality() {
     setOn(highQualityToggle, q == 5);
   }
   showing_ = wasShowing;
-  engine().quality().setLevel(q, true);  // at once, with its costly changes
+  quality().setLevel(q, true);  // at once, with its costly changes
 }
 
 void Settings::TurnSound() {

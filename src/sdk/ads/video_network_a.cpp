@@ -1,7 +1,7 @@
 // Network A's stand-in over the simulated inventory.
 #include "sdk/ads/video_network_a.h"
 
-#include "engine/engine.h"
+#include "engine/log.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {
@@ -40,7 +40,7 @@ void Ad::Show() {
   if (!bound()) return;
   AdInventory& inv = AdInventory::of(owner_->engine());
   if (!loaded_) {
-    inv.engine().log().warning("network A: show called on a video that is not loaded");
+    inv.log().warning("network A: show called on a video that is not loaded");
     return;
   }
   loaded_ = false;
