@@ -160,6 +160,56 @@ TEST(WindowWorld, WhatStandsInFrontOfTheWarriorTurnsSeeThroughOverHim) {
   EXPECT_GT(differ, house / 2) << "through the house, the warrior shows";
 }
 
+// A wall in front of a fighter: see-through where it covers a living one near enough to engage the
+// warrior, solid over one far off or dead, so that a bandit behind the pass's stones is seen.
+TEST(WindowWorld, AWallTurnsSeeThroughOverALivingFighterNearTheWarrior) {
+  NEEDS_ART();
+  struct Case {
+    const char* what;
+    eng::Vec3 enemy;
+    float health;
+    const char* state;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"near and alive", {-3, 0, 3}, 1, "idle", true},
+      {"beyond the fight's reach", {-8, 0, 8}, 1, "idle", false},
+      {"dead", {-3, 0, 3}, -1, "die", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](bool withEnemy, std::vector<Uint32>& pixels, SDL_FPoint& at, float& m) {
+      World w;
+      w.put("Warrior", "warrior", {0, 0, 0}, "Player");
+      eng::GameObject* enemy = w.put("Bandit", "swordsman", c.enemy);
+      auto* look = enemy->getComponent<eng::Renderer>();
+      look->health = c.health;
+      look->animationState = c.state;
+      if (!withEnemy) enemy->setActive(false);
+      w.put("Wall", "stone_wall", c.enemy + eng::Vec3{1, 0, -1});  // a little lower on screen: in front
+      w.draw();
+      at = w.where(enemy);
+      m = w.metre();
+      pixels.assign(static_cast<const Uint32*>(w.screen.surface->pixels),
+                    static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+    };
+    std::vector<Uint32> with, without;
+    SDL_FPoint at{};
+    float m = 0;
+    draw(true, with, at, m);
+    draw(false, without, at, m);
+    int differ = 0, wall = 0;
+    for (int y = static_cast<int>(at.y - 1.5f * m); y < at.y - 0.3f * m; ++y)
+      for (int x = static_cast<int>(at.x - 0.3f * m); x < at.x + 0.3f * m; ++x) {
+        differ += with[y * 1280 + x] != without[y * 1280 + x];
+        wall += (without[y * 1280 + x] & 0xffffff) != 0;
+      }
+    ASSERT_GT(wall, 200) << "the wall covers where the fighter stands";
+    if (c.shows) EXPECT_GT(differ, wall / 2) << "through the wall, the fighter shows";
+    else EXPECT_LT(differ, wall / 10) << "the wall stays solid";
+  }
+}
+
 TEST(WindowWorld, AnObjectOfAPlaceSetsTheGroundMusicAndAmbientSound) {
   World w;
   EXPECT_EQ(w.painter->place().music, w.catalogue->ground.music) << "no place named: the default ground";

@@ -22,6 +22,7 @@ constexpr float kHearingMetres = 16;       // steps and hits farther from the ca
 constexpr float kFightMetres = 14;         // a fight this near brings the fight music
 constexpr double kFightSeconds = 8;        // and it plays on this long after the last blow
 constexpr Uint8 kSeeThrough = 80;          // the alpha of what stands over the followed object
+constexpr float kEngageMetres = 10;        // a fighter this near him can engage him: nothing hides it
 constexpr float kGroundMargin = 128;       // window pixels the ground's picture reaches past each edge
 const eng::Color kShadow{0, 0, 0, 0.3f};
 
@@ -399,19 +400,29 @@ void WorldPainter::drawHealthBar(SDL_FPoint at, float health) {
   SDL_SetRenderDrawColor(renderer_, byte(1 - k * 0.7f), byte(0.25f + k * 0.6f), 40, 255);
   SDL_RenderFillRectF(renderer_, &bar);
 }
-// The figure of the followed object, on screen: what is drawn after him over it turns see-through,
-// as isometric games do, so that a wall or a house in front never hides him or his horse.
+// The figures that nothing may hide: the followed object, and every living fighter near enough to
+// engage him. What is drawn after one of them (in front of it) and covers its figure on screen turns
+// see-through, as isometric games do, so that a wall or a house never hides the warrior, his horse,
+// or the bandit behind the wall who is about to strike.
 void WorldPainter::seeThrough(std::vector<Drawable>& items, const eng::GameObject* followed) {
   auto me = std::find_if(items.begin(), items.end(), [&](const Drawable& d) { return d.object == followed; });
   if (me == items.end()) return;
+  eng::Vec3 here = followed->worldPosition();
   float k = pixelsPerMetre();
-  SDL_FPoint at = toScreen(followed->worldPosition());
-  // Wide enough for a horse under him, as tall as a man on one.
-  SDL_FRect figure{at.x - 1.0f * k, at.y - 2.2f * k, 2.0f * k, 2.6f * k};
-  for (auto it = me + 1; it != items.end(); ++it) {
-    if (it->layer != me->layer || !it->look.art->layers.empty()) continue;  // characters stay solid
-    SDL_FRect b;
-    if (boundsOf(*it, b) && SDL_HasIntersectionF(&b, &figure)) it->alpha = kSeeThrough;
+  for (auto fig = items.begin(); fig != items.end(); ++fig) {
+    if (fig != me) {
+      eng::Vec3 d = fig->object->worldPosition() - here;
+      bool fighter = fig->look.health > 0 && fig->look.state != "die" && !fig->look.art->layers.empty();
+      if (!fighter || d.x * d.x + d.z * d.z > kEngageMetres * kEngageMetres) continue;
+    }
+    SDL_FPoint at = toScreen(fig->object->worldPosition());
+    // Wide enough for a horse under him, as tall as a man on one.
+    SDL_FRect figure{at.x - 1.0f * k, at.y - 2.2f * k, 2.0f * k, 2.6f * k};
+    for (auto it = fig + 1; it != items.end(); ++it) {
+      if (it->layer != fig->layer || !it->look.art->layers.empty()) continue;  // characters stay solid
+      SDL_FRect b;
+      if (boundsOf(*it, b) && SDL_HasIntersectionF(&b, &figure)) it->alpha = kSeeThrough;
+    }
   }
 }
 

@@ -126,7 +126,8 @@ class WorldPainter {
   // The half sizes on the ground of an object's box (or sphere), else of its scale.
   static void groundHalves(const eng::GameObject& o, float& halfX, float& halfZ);
   bool lookOf(const eng::GameObject& o, Look& out);
-  // Faints whatever is drawn over the followed object's figure, so that nothing hides him.
+  // Faints whatever is drawn over the followed object's figure, or over a living fighter's near
+  // him, so that nothing hides them.
   void seeThrough(std::vector<Drawable>& items, const eng::GameObject* followed);
   bool boundsOf(const Drawable& d, SDL_FRect& out);
   void listen(const Drawable& d, Motion& m, double now);
