@@ -48,6 +48,8 @@ void LevelTask::OpenGate() {
 void LevelTask::onTriggerEnter(eng::Collider& other) {
   if (!isPlayer(other)) return;
   disableBox(gameObject());
+  // Seen opening and heard the moment it is reached; the level completes as its sound ends.
+  showState(gameObject(), "open");
   if (source) source->PlayOneShot(chestClip);
   complete(chestClip.length);
 }
