@@ -254,6 +254,28 @@ TEST(WindowWorld, ACharacterIsHeardAsItsStateBeginsAndStepsWhileItRuns) {
   EXPECT_TRUE(w.painter->heard().empty()) << "too far from the camera to be heard";
 }
 
+// The warrior's blow is seen and heard as it begins, whether or not it meets anyone: no one stands
+// near him here.
+TEST(WindowWorld, TheWarriorsSwingAndShotAreSeenAndHeardWithNobodyInReach) {
+  NEEDS_ART();
+  for (const char* state : {"attack", "shoot"}) {
+    SCOPED_TRACE(state);
+    World w;
+    eng::GameObject* me = w.put("Warrior", "warrior", {0, 0, 0}, "Player");
+    w.draw(3);
+    std::vector<Uint32> standing(static_cast<const Uint32*>(w.screen.surface->pixels),
+                                 static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+    me->getComponent<eng::Renderer>()->animationState = state;
+    w.draw();
+    ASSERT_EQ(w.painter->heard().size(), 1u);
+    EXPECT_EQ(w.painter->heard()[0], w.catalogue->model("warrior")->sounds.at(state));
+    w.draw(3);  // a tenth of a second into the blow
+    int changed = 0;
+    for (int i = 0; i < 1280 * 720; ++i) changed += standing[i] != static_cast<const Uint32*>(w.screen.surface->pixels)[i];
+    EXPECT_GT(changed, 200) << "the figure moves through the blow";
+  }
+}
+
 TEST(WindowWorld, AFadingBodyIsDrawnAsFaintAsItsOpacity) {
   NEEDS_ART();
   auto brightness = [](float opacity) {
