@@ -315,6 +315,48 @@ TEST(WindowWorld, ADoorOpenedIsSeenSwungOnItsHingeAndHeard) {
   EXPECT_EQ(w.painter->heard()[0], w.catalogue->model("door")->sounds.at("open"));
 }
 
+// The current goal is marked where it stands: a gold arrow over it and a ring at its foot, drawn
+// over the night's shade, so that a gate between walls reads as the way out.
+TEST(WindowWorld, TheCurrentGoalIsMarkedOverItWhereItStands) {
+  struct Shot {
+    std::vector<Uint32> pixels;
+    int arrow = 0;  // gold pixels over the gate
+    SDL_FPoint at{};
+    float m = 0;
+  };
+  auto shoot = [](bool goal, bool night) {
+    World w;
+    SDL_SetRenderDrawBlendMode(w.screen.renderer, SDL_BLENDMODE_BLEND);  // as the window draws its night
+    if (night) w.put("Place", "place_night", {0, 0, 0});
+    eng::GameObject* gate = w.put("Leaf", "door", {0, 0, 0});
+    gate->addComponent<eng::BoxCollider>()->size = {4, 3, 0.6f};
+    gate->getComponent<eng::Renderer>()->pointedAt = goal;
+    w.draw();
+    Shot s;
+    s.at = w.where(gate);
+    s.m = w.metre();
+    s.arrow = w.screen.count(s.at.x - s.m, s.at.y - 4.5f * s.m, s.at.x + s.m, s.at.y - 2.5f * s.m, [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(w.screen.at(x, y), w.screen.surface->format, &r, &g, &b);
+      return r > 200 && g > 140 && b < 90;
+    });
+    s.pixels.assign(static_cast<const Uint32*>(w.screen.surface->pixels),
+                    static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+    return s;
+  };
+  for (bool night : {false, true}) {
+    SCOPED_TRACE(night ? "at night" : "by day");
+    Shot goal = shoot(true, night), plain = shoot(false, night);
+    EXPECT_GT(goal.arrow, 100) << "an arrow over the goal";
+    EXPECT_EQ(plain.arrow, 0) << "nothing marks what is not the goal";
+    int ring = 0;  // at its foot, in front of the gate
+    for (int y = static_cast<int>(goal.at.y + 0.3f * goal.m); y < goal.at.y + 1.5f * goal.m; ++y)
+      for (int x = static_cast<int>(goal.at.x - 3 * goal.m); x < goal.at.x + 3 * goal.m; ++x)
+        ring += goal.pixels[y * 1280 + x] != plain.pixels[y * 1280 + x];
+    EXPECT_GT(ring, 200) << "a ring at its foot";
+  }
+}
+
 // The level scene's minimap, as shipped: its own up when no view turns it.
 float shippedMinimapUp() {
   std::ifstream in(std::string(WARRIOR_CONTENT_DIR) + "/scenes/StoryOne_Levels.json");

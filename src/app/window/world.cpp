@@ -94,8 +94,10 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
     SDL_SetRenderDrawColor(renderer_, byte(dark.r), byte(dark.g), byte(dark.b), byte(dark.a));
     SDL_RenderFillRect(renderer_, nullptr);
   }
-  for (auto& d : items)
+  for (auto& d : items) {
     if (d.look.health >= 0) drawHealthBar(toScreen(d.object->worldPosition()), d.look.health);
+    if (d.look.goal) drawGoalArrow(d, engine.time().unscaledTime);
+  }
   // Objects gone from the scene leave no memory behind.
   std::erase_if(motions_, [&](auto& kv) { return kv.second.seen != frame_; });
 }
@@ -232,6 +234,7 @@ bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
     out.art = catalogue_.model(r->model);
     if (!r->animationState.empty()) out.state = r->animationState;
     out.held = r->held;
+    out.goal = r->pointedAt;
     if (!out.art && unknownModels_.insert(r->model).second)
       log_.warning("the art catalogue has no model \"" + r->model + "\" (" + o.path() + "); drawn as a marker");
     if (!out.art) out.art = catalogue_.model("marker");
@@ -310,6 +313,7 @@ void WorldPainter::drawObject(const Drawable& d, eng::Engine& engine) {
   bool moving = !art.layers.empty() || art.shape == "horse" || !own.sounds.empty() || !own.steps.empty();
   Motion* m = moving ? &motion(*d.object, engine, d.look) : nullptr;
   if (m) listen(d, *m, engine.time().time);
+  if (d.look.goal) drawGoalRing(d, at, engine.time().unscaledTime);
   if (!art.layers.empty()) {
     drawCharacter(art, d.look, *m, at, engine.time().time);
   } else if (art.tile >= 0) {

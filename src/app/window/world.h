@@ -50,6 +50,7 @@ struct Look {
   std::vector<std::string> held;  // items in hand, keys of the model's `held`
   float health = -1;           // 0 to 1; below zero: no bar
   float alpha = 1;             // its renderer's opacity and its material's, so that a body can fade
+  bool goal = false;           // where the player should go now: marked over it
 };
 
 // The isometric world: ground tiles, then the objects sorted by depth, then their health bars.
@@ -136,6 +137,10 @@ class WorldPainter {
   void drawShape(const ModelArt& art, const eng::GameObject& o, const Motion* m, SDL_FPoint at, double now);
   void drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at, double now);
   void drawHealthBar(SDL_FPoint at, float health);
+  // A gold ring on the ground around the current goal and an arrow bobbing over it, so that a gate
+  // between walls, or a chest among crates, reads as the way on.
+  void drawGoalRing(const Drawable& d, SDL_FPoint at, double now);
+  void drawGoalArrow(const Drawable& d, double now);
   Motion& motion(const eng::GameObject& o, eng::Engine& engine, const Look& look);
   int directionOf(const eng::Vec3& facing) const;
   // Filled polygon (a fan around its first point).

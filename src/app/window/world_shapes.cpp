@@ -98,6 +98,31 @@ void WorldPainter::drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at
   leg(0.42f, -0.95f, swing(3.6f), c);
 }
 
+void WorldPainter::drawGoalRing(const Drawable& d, SDL_FPoint at, double now) {
+  float halfX, halfZ;
+  groundHalves(*d.object, halfX, halfZ);
+  float r = std::clamp(std::max(halfX, halfZ) + 0.4f, 0.8f, 4.0f);
+  float pulse = 0.6f + 0.4f * static_cast<float>(std::sin(now * 4));
+  isoEllipse(at, r, {1, 0.8f, 0.2f, 0.7f * pulse});
+  isoEllipse(at, r * 0.8f, {0, 0, 0, 0.25f * pulse});  // a ring, not a disc: what stands in it shows
+}
+
+// Over the goal's top, after everything else and the night's shade, so that nothing hides it.
+void WorldPainter::drawGoalArrow(const Drawable& d, double now) {
+  SDL_FPoint at = toScreen(d.object->worldPosition());
+  SDL_FRect b;
+  float k = pixelsPerMetre();
+  // A flat goal (a marker's glow) has it just over the ground; a standing one over its top.
+  float top = d.layer == 0 ? at.y - 1.0f * k : boundsOf(d, b) ? b.y : at.y - 2.2f * k;
+  float s = 0.6f * k, bob = 0.15f * k * static_cast<float>(std::sin(now * 5));
+  SDL_FPoint tip{at.x, top - 0.25f * k + bob};
+  Uint8 was = alpha_;
+  alpha_ = 255;
+  polygon({{tip.x, tip.y + 3}, {tip.x - s - 3, tip.y - s * 1.3f - 2}, {tip.x + s + 3, tip.y - s * 1.3f - 2}}, {0.16f, 0.1f, 0, 0.9f});
+  polygon({tip, {tip.x - s, tip.y - s * 1.3f}, {tip.x + s, tip.y - s * 1.3f}}, {1, 0.8f, 0.16f, 0.95f});
+  alpha_ = was;
+}
+
 void WorldPainter::groundHalves(const eng::GameObject& o, float& halfX, float& halfZ) {
   eng::Vec3 s = o.worldScale();
   halfX = 0.5f * std::fabs(s.x), halfZ = 0.5f * std::fabs(s.z);
