@@ -200,6 +200,37 @@ TEST(Inspector, F2PausesTheLoopAndF3StepsItExactlyOneRunnerFrameAtATime) {
   }
 }
 
+// A click whose release comes in the frame that F2 pauses (or unpauses) the game is the game's
+// click all the same: the pause holds it until the game runs again, and drops nothing.
+TEST(Inspector, AClickReleasedAsF2PausesReachesTheGameOnceItRunsAgain) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<SDL_Event>> frames;  // the events of each frame in turn
+    int clicks;
+  };
+  SDL_Event down = mouse(SDL_MOUSEBUTTONDOWN, 100, 630), up = mouse(SDL_MOUSEBUTTONUP, 100, 630);
+  std::vector<Case> cases = {
+      {"released, then paused", {{down}, {up, key(SDLK_F2)}, {}, {key(SDLK_F2)}, {}}, 1},
+      {"paused, then released", {{down}, {key(SDLK_F2), up}, {}, {key(SDLK_F2)}, {}}, 1},
+      {"released as the pause ends", {{down}, {key(SDLK_F2)}, {}, {up, key(SDLK_F2)}, {}}, 1},
+      {"pressed and released while paused", {{key(SDLK_F2)}, {down}, {up}, {key(SDLK_F2)}, {}}, 1},
+      {"clicked and paused in one frame", {{down, up, key(SDLK_F2)}, {}, {key(SDLK_F2)}, {}}, 1},
+      {"still paused", {{down}, {up, key(SDLK_F2)}, {}, {}, {}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    WindowRun sdl({});
+    app::WindowRun run{static_cast<int>(c.frames.size())};
+    run.realTime = false;
+    run.beforeFrame = [&](int frame) {
+      for (SDL_Event e : c.frames[static_cast<size_t>(frame)]) SDL_PushEvent(&e);
+    };
+    ASSERT_EQ(app::runWindow(f.engine, run), 0);
+    EXPECT_EQ(f.clicks, c.clicks);
+  }
+}
+
 // Text pixels: the inspector writes near-white on its dark panels.
 int brightPixels(SDL_Surface* s, int x0, int y0, int x1, int y1) {
   int n = 0;
