@@ -4,6 +4,7 @@
 #include "app/window/parts.h"
 #include "engine/prefs_store.h"
 #include "game/controls/view_aids.h"
+#include "kits/character/yaw.h"
 #include "support/fresh_dir.h"
 
 namespace {
@@ -174,6 +175,49 @@ TEST_F(WindowTouch, AClickIsHandledInsideTheNextFrameAndItsWritesCommitWithIt) {
   EXPECT_EQ(prefs.flushes(), before + 1) << "the handler's writes are the frame's one commit";
   engine.setPrefs(nullptr);
   std::filesystem::remove_all(dir);
+}
+
+// The picture never turns (up the screen is north-west), but the game steers relative to its
+// camera's yaw, which a view drag changes: the window hands it axes that walk where the screen says.
+TEST_F(WindowTouch, KeysAndTheStickWalkAlongTheScreenWhateverTheCameraYaw) {
+  input.steerFrom("MainCamera");
+  eng::GameObject* camera = engine.createObject("CameraRig");
+  camera->setTag("MainCamera");
+  auto key = [&](SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    send(e);
+  };
+  // Where the game walks for the axes it got: its own turn by the camera's yaw.
+  auto walked = [&] {
+    axes(true);
+    eng::Vec3 d = kits::turnByYaw({axisX(), 0, axisY()}, camera->worldRotation().y);
+    return std::pair{kits::yawOf(d), d.length()};
+  };
+  const float up = app::WorldPainter::kUpYaw;
+  struct Case { std::vector<SDL_Keycode> keys; float screenYaw; };
+  const Case cases[] = {{{SDLK_w}, 0}, {{SDLK_d}, 90}, {{SDLK_a}, -90}, {{SDLK_DOWN}, 180}, {{SDLK_w, SDLK_d}, 45}};
+  for (float cameraYaw : {0.0f, -45.0f, 30.0f, 170.0f}) {
+    camera->setLocalRotation({0, cameraYaw, 0});
+    for (const Case& c : cases) {
+      for (SDL_Keycode k : c.keys) key(k, true);
+      auto [yaw, length] = walked();
+      EXPECT_NEAR(std::remainder(yaw - (up + c.screenYaw), 360.0f), 0, 0.01f) << "camera " << cameraYaw << ", screen " << c.screenYaw;
+      EXPECT_NEAR(length, 1, 1e-4f) << "two keys together are no faster than one";
+      for (SDL_Keycode k : c.keys) key(k, false);
+    }
+  }
+  // The stick pushed up and right past its rim: the same walk, at full speed and no more.
+  camera->setLocalRotation({0, 30, 0});
+  const app::Stick& s = input.stick();
+  finger(SDL_FINGERDOWN, 1, s.x, s.y);
+  finger(SDL_FINGERMOTION, 1, s.x + s.radius * 2, s.y - s.radius * 2);
+  auto [yaw, length] = walked();
+  EXPECT_NEAR(std::remainder(yaw - (up + 45), 360.0f), 0, 0.01f);
+  EXPECT_NEAR(length, 1, 1e-4f);
+  finger(SDL_FINGERUP, 1, s.x, s.y);
+  EXPECT_NEAR(walked().second, 0, 1e-6f);
 }
 
 }  // namespace

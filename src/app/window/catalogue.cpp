@@ -222,6 +222,7 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
       for (auto& [name, v] : t->items()) c.themes[name] = readTheme(v, "themes." + name, c.ground);
     }
     if (auto* v = member(doc, "follow")) c.followTag = text(*v, "follow");
+    if (auto* v = member(doc, "view")) c.viewTag = text(*v, "view");
     if (auto* v = member(doc, "fightMusic")) c.fightMusic = text(*v, "fightMusic");
     if (auto* v = member(doc, "worldSounds")) c.worldClip = text(*v, "worldSounds");
     if (auto* s = member(doc, "seat")) {

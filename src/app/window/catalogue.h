@@ -85,6 +85,8 @@ struct Catalogue {
   float tileMetres = 1.5f;
   float zoom = 1.5f;
   std::string followTag = "Player";
+  // The game's camera: the stick steers relative to its yaw, which the drawn view does not show.
+  std::string viewTag = "MainCamera";
   std::map<std::string, std::string> states;  // animation state -> the package's animation name
   std::map<std::string, ModelArt> models;
   // Until every scene object carries its renderer, objects with these tags take this model.

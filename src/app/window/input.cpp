@@ -200,7 +200,9 @@ void WindowInput::applyPointerState(bool free) {
   if (static_cast<bool>(SDL_GetRelativeMouseMode()) != lock) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
 }
 
-// The movement stick: WASD and the arrow keys, and the on-screen stick (screen up is forward).
+// The movement stick: WASD and the arrow keys, and the on-screen stick. The game steers relative to
+// its camera's yaw, which the fixed drawn view does not show, so the window turns the push from the
+// screen into the camera's frame: up the screen walks up the screen, whatever the camera's yaw.
 void WindowInput::updateAxes(bool stickShown) {
   stick_.shown = stickShown;
   eng::CanvasArea area = eng::visibleCanvas(engine_.screen().width, engine_.screen().height);
@@ -209,8 +211,13 @@ void WindowInput::updateAxes(bool stickShown) {
   if (!stickShown && stickFinger_ != kNone) fingerUp(stickFinger_, 0, 0);
   eng::Input& in = engine_.pendingInput();
   auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
-  in.axisX = std::clamp(held("d", "right") - held("a", "left") + (stick_.held ? stick_.knobX : 0), -1.0f, 1.0f);
-  in.axisY = std::clamp(held("w", "up") - held("s", "down") - (stick_.held ? stick_.knobY : 0), -1.0f, 1.0f);
+  eng::Vec3 push{held("d", "right") - held("a", "left") + (stick_.held ? stick_.knobX : 0), 0,
+                 held("w", "up") - held("s", "down") - (stick_.held ? stick_.knobY : 0)};
+  if (push.length() > 1) push = push.normalized();
+  if (const auto& views = engine_.tagged(viewTag_); !views.empty())
+    push = eng::Mat3::fromEuler({0, WorldPainter::kUpYaw - views.front()->worldRotation().y, 0}) * push;
+  in.axisX = push.x;
+  in.axisY = push.z;
 }
 
 }  // namespace app

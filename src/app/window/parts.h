@@ -73,6 +73,8 @@ class WindowInput {
   const Stick& stick() const { return stick_; }
   // Tells the recorder what the player does, while recording (null: not recording).
   void record(PlayRecorder* recorder) { recorder_ = recorder; }
+  // The game's camera, found by this tag: the game turns the axes by its yaw, the window undoes that.
+  void steerFrom(std::string viewTag) { viewTag_ = std::move(viewTag); }
 
  private:
   static constexpr SDL_FingerID kNone = -2;
@@ -94,6 +96,7 @@ class WindowInput {
   Stick stick_;
   SDL_FingerID stickFinger_ = kNone, pointerFinger_ = kNone;
   PlayRecorder* recorder_ = nullptr;
+  std::string viewTag_;
   std::vector<std::pair<SDL_Event, View>> events_;  // since the last delivery
   std::shared_ptr<int> alive_ = std::make_shared<int>();  // a delivery outliving the window does nothing
 };

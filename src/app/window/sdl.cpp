@@ -71,6 +71,7 @@ struct WindowLoop::Parts {
   Parts(eng::Engine& e, const WindowRun& r, SDL_Renderer* renderer)
       : engine(e), run(r), input(e, pointer), catalogue(windowCatalogue(e)), painter(renderer, e.log(), catalogue),
         sound(e.log(), catalogue), inspector(e, painter.world()) {
+    input.steerFrom(catalogue.viewTag);
 #ifndef __EMSCRIPTEN__
     e.pointerState().lockable = true;  // a desktop's mouse; a browser page's pointer stays the page's
 #endif

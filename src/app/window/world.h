@@ -56,6 +56,8 @@ struct Look {
 // The isometric world: ground tiles, then the objects sorted by depth, then their health bars.
 class WorldPainter {
  public:
+  // The world yaw drawn straight up the screen (toScreen: north-west), in the game's yaw degrees.
+  static constexpr float kUpYaw = -45;
   WorldPainter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue);
   void draw(eng::Engine& engine, const View& view);
   Sprites& sprites() { return sprites_; }
