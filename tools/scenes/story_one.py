@@ -29,6 +29,12 @@ def button(name, rect, label, *bindings, color=(1, 1, 1, 1), oid=None, active=Tr
                children=[text("Label", [0, 0, rect[2], rect[3]], label, 26)])
 
 
+def back_key(o):
+    """The phone's back key (Escape) presses this button while it is the top one shown."""
+    o["components"].append({"type": "BackKey"})
+    return o
+
+
 def panel(name, rect, children, active=False, oid=None, color=(1, 1, 1, 1), sprite="dialog"):
     """An opaque framed dialog; a whole screen is one stretched over the window, dimmed."""
     o = obj(name, rect, children, comps=[{"type": "Image", "sprite": sprite, "color": list(color)}], active=active, oid=oid)
@@ -97,7 +103,8 @@ def screens():
     skip_level = button("SkipLevelButton", [1060, 620, 200, 70], "Skip level", gsm("SetTrue", {"object": I["SkipLevelPanel"]}))
     pause = obj("PauseButton", [1180, 20, 80, 80], oid=I["PauseButton"], anchor=[1, 0], comps=[
         {"type": "Image", "sprite": "thumb", "color": [0.32, 0.3, 0.28, 0.9]},
-        {"type": "Button", "onClick": [call(ids_of["ButtonAudio"], "AudioSource", "Play"), gsm("PauseGame")]}],
+        {"type": "Button", "onClick": [call(ids_of["ButtonAudio"], "AudioSource", "Play"), gsm("PauseGame")]},
+        {"type": "BackKey"}],
         children=[text("Label", [0, 0, 80, 80], "II", 30)])
     return obj("Canvas", [0, 0, 1280, 720], stretch=True, children=[
         obj("GameplayScreen", [0, 0, 1280, 720], oid=I["GameplayScreen"], stretch=True, children=[
@@ -126,7 +133,7 @@ def screens():
         panel("PauseScreen", [0, 0, 1280, 720], oid=I["PauseScreen"], color=SHADE, sprite="", children=[
             panel("Board", [400, 40, 480, 620], [], active=True),
             text("Title", [440, 60, 400, 70], "Paused", 48, color=GOLD),
-            button("ResumeButton", [540, 170, 200, 70], "Resume", gsm("ResumeGame")),
+            back_key(button("ResumeButton", [540, 170, 200, 70], "Resume", gsm("ResumeGame"))),
             toggle("SoundToggle", [440, 270, 180, 60], "Sound", "Set_AmbientSound", I["SoundToggle"]),
             toggle("MusicToggle", [660, 270, 180, 60], "Music", "Set_AmbientMusic", I["MusicToggle"]),
             text("SensitivityLabel", [440, 464, 400, 44], "Aim sensitivity", 24),

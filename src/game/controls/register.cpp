@@ -55,6 +55,7 @@ void registerControlTypes(eng::TypeRegistry& reg) {
       .method("StartLook", &LookAt::StartLook)
       .method("StoptLook", &LookAt::StoptLook);
   reg.add<CursorLockHide>("CursorLockHide");
+  reg.add<BackKey>("BackKey");
   reg.add<TyreRotation>("TyreRotation")
       .field("rotationVector", &TyreRotation::rotationVector)
       .field("speed", &TyreRotation::speed);
