@@ -112,4 +112,38 @@ TEST_F(Screens, TheRatePromptLeavesTheCashLineWholeAndTheHudLabelsClearOfTheirCo
       << "the rate prompt must not cut the cash line";
 }
 
+// A portrait phone shows the canvas's width and much more height: the main menu uses it, the title
+// at the top, the links at the bottom and the column spread between, each hint beside its button.
+TEST_F(Screens, ATallWindowSpreadsTheMainMenuOverItsHeight) {
+  ASSERT_NO_FATAL_FAILURE(start("Menus"));
+  engine.screen() = {720, 1280};
+  ASSERT_NO_FATAL_FAILURE(play("frames 2"));
+  ASSERT_NO_FATAL_FAILURE(play("wait 3"));  // a hint has come up
+  const eng::CanvasArea area = eng::visibleCanvas(720, 1280);
+  auto at = boxes();
+  auto box = [&](const std::string& name) {
+    EXPECT_TRUE(at.count("Canvas/MainMenu/" + name)) << name << " shown";
+    return at.count("Canvas/MainMenu/" + name) ? at.at("Canvas/MainMenu/" + name) : eng::UiBox{};
+  };
+  EXPECT_LT(box("Title").y, area.y + 0.1f * area.h) << "the title at the top";
+  for (const char* link : {"RateButton", "MoreGamesButton", "SocialButton", "PrivacyButton"})
+    EXPECT_GT(box(link).y + box(link).h, area.y + 0.9f * area.h) << link << " at the bottom";
+  const eng::UiBox play = box("PlayButton"), quit = box("QuitButton");
+  EXPECT_GT(quit.y + quit.h - play.y, 0.3f * area.h) << "the column spread over the height";
+  const char* column[] = {"PlayButton", "SnipersButton", "SettingsButton", "FreeCoinsButton", "QuitButton"};
+  for (size_t i = 1; i < std::size(column); ++i) {
+    EXPECT_LT(box(column[i - 1]).y + box(column[i - 1]).h, box(column[i]).y) << column[i] << " below the one before";
+    EXPECT_FALSE(overlap(box(column[i]), box("RateButton"))) << column[i];
+  }
+  int hints = 0;
+  for (auto [page, row] : {std::pair{"Page1", "PlayButton"}, {"Page2", "SnipersButton"}, {"Page3", "FreeCoinsButton"}}) {
+    auto it = at.find(std::string("Canvas/MainMenu/MainMenuTutorial/") + page);
+    if (it == at.end()) continue;
+    ++hints;
+    const eng::UiBox hint = it->second, button = box(row);
+    EXPECT_TRUE(hint.y < button.y + button.h && button.y < hint.y + hint.h) << page << " beside " << row;
+  }
+  EXPECT_GT(hints, 0) << "a hint was showing";
+}
+
 }  // namespace

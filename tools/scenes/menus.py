@@ -133,37 +133,47 @@ def main_menu():
           "exitButton": I["ExitButton"], "infoDialoge": I["InfoDialoge"], "storeScheme": "https",
           "storeHost": "apps.example.com", "developerName": "Warrior Games",
           "socialPage": "https://social.example.com/warriorgame"}
-    col = [490, 150, 300, 64]
-
     def at(row, x=490, w=300):
         return [x, 150 + row * 76, w, 64]
+
+    # A tall window spreads the column over its height, the title at the top and the links at the
+    # bottom; at 16:9 there is no growth and nothing moves.
+    def spread(row, o):
+        o["anchor"] = [0.5, 0.5 + (row - 2) * 0.07]
+        return o
+
+    def at_bottom(o):
+        o["anchor"] = [0.5, 1]
+        return o
     return screen("MainMenu", [0, 0, 1280, 720], active=True, oid=I["MainMenu"], background="background_badlands",
                   comps=[mm], children=[
-        obj("Title", [340, 56, 600, 90], comps=[
+        obj("Title", [340, 56, 600, 90], anchor=[0.5, 0], comps=[
             {"type": "Text", "text": "WARRIOR", "fontSize": 72, "color": list(GOLD)},
             {"type": "FontFix", "theFont": "title"}]),
-        button("PlayButton", at(0), "Play", switch_to("LevelSelection", "MainMenu"), size=32),
-        button("SnipersButton", at(1), "Snipers", [
+        spread(0, button("PlayButton", at(0), "Play", switch_to("LevelSelection", "MainMenu"), size=32)),
+        spread(1, button("SnipersButton", at(1), "Snipers", [
             call("SniperScreen", "CharacterSelection", "TakeMyReference", ref("MainMenu")),
-            show("SniperScreen"), call("MainMenu", "MainMenu", "CharacterSelection")]),
-        button("SettingsButton", at(2), "Settings", [show("Settings")]),
-        button("FreeCoinsButton", at(3), "Free coins", [call("MainMenu", "MainMenu", "GetFreeCoins")], color=BLUE,
-               children=[obj("Badge", [230, 6, 60, 24], comps=[
-                   {"type": "Text", "text": "FREE", "fontSize": 18, "color": [1, 0.9, 0.2, 1]},
-                   {"type": "Blink"}])]),
-        button("QuitButton", at(4), "Quit", [call("MainMenu", "MainMenu", "Exit")], color=(0.6, 0.15, 0.12, 1),
-               oid=I["ExitButton"]),
-        button("RateButton", [40, 620, 180, 60], "Rate us", [show("RateDialog")], color=GREY, size=22),
-        button("MoreGamesButton", [240, 620, 180, 60], "More games", [call("MainMenu", "MainMenu", "MoreGames")],
-               color=GREY, size=22),
-        button("SocialButton", [440, 620, 180, 60], "Follow us", [call("MainMenu", "MainMenu", "OpenSocialPage")],
-               color=GREY, size=22),
-        button("PrivacyButton", [1060, 620, 180, 60], "Privacy", [show("PrivacyPanel")], color=GREY, size=22),
-        news_banner(),
+            show("SniperScreen"), call("MainMenu", "MainMenu", "CharacterSelection")])),
+        spread(2, button("SettingsButton", at(2), "Settings", [show("Settings")])),
+        spread(3, button("FreeCoinsButton", at(3), "Free coins", [call("MainMenu", "MainMenu", "GetFreeCoins")],
+                         color=BLUE, children=[obj("Badge", [230, 6, 60, 24], comps=[
+                             {"type": "Text", "text": "FREE", "fontSize": 18, "color": [1, 0.9, 0.2, 1]},
+                             {"type": "Blink"}])])),
+        spread(4, button("QuitButton", at(4), "Quit", [call("MainMenu", "MainMenu", "Exit")],
+                         color=(0.6, 0.15, 0.12, 1), oid=I["ExitButton"])),
+        at_bottom(button("RateButton", [40, 620, 180, 60], "Rate us", [show("RateDialog")], color=GREY, size=22)),
+        at_bottom(button("MoreGamesButton", [240, 620, 180, 60], "More games",
+                         [call("MainMenu", "MainMenu", "MoreGames")], color=GREY, size=22)),
+        at_bottom(button("SocialButton", [440, 620, 180, 60], "Follow us",
+                         [call("MainMenu", "MainMenu", "OpenSocialPage")], color=GREY, size=22)),
+        at_bottom(button("PrivacyButton", [1060, 620, 180, 60], "Privacy", [show("PrivacyPanel")], color=GREY,
+                         size=22)),
+        at_bottom(news_banner()),
+        # Each hint beside its button, wherever the column spreads to.
         tutorial("MainMenuTutorial", 0, [
             ("Tap Play to choose a mission", [800, 160, 420, 50]),
             ("Snipers: pick your gear and skin", [800, 236, 420, 50]),
-            ("A video pays 100 free coins", [800, 388, 420, 50])]),
+            ("A video pays 100 free coins", [800, 388, 420, 50])], rows=[0, 1, 3], spread=spread),
     ])
 
 
@@ -178,13 +188,19 @@ def news_banner():
             {"type": "Button", "onClick": [click(), call(banner, "HideGameobject", "HideThis")]}])])
 
 
-def tutorial(name, kind, pages):
-    return obj(name, [0, 0, 1280, 720], comps=[
-        {"type": "Tutorial", "tutorials": [], "waitForNextTut": 2.5, "tutorialType": kind}],
-        children=[obj(f"Page{i + 1}", rect, comps=[
-            {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 0.92]},
-            {"type": "Text", "text": "<  " + msg, "fontSize": 22, "color": [1, 0.9, 0.3, 1]}])
-            for i, (msg, rect) in enumerate(pages)])
+def tutorial(name, kind, pages, rows=None, spread=None):
+    """Hint pages over a screen; with rows, page i follows row rows[i] of a spread column."""
+    children = [obj(f"Page{i + 1}", rect, comps=[
+        {"type": "Image", "sprite": "panel", "color": [1, 1, 1, 0.92]},
+        {"type": "Text", "text": "<  " + msg, "fontSize": 22, "color": [1, 0.9, 0.3, 1]}])
+        for i, (msg, rect) in enumerate(pages)]
+    o = obj(name, [0, 0, 1280, 720], comps=[
+        {"type": "Tutorial", "tutorials": [], "waitForNextTut": 2.5, "tutorialType": kind}], children=children)
+    if rows:
+        o["stretch"] = True
+        for row, page in zip(rows, children):
+            spread(row, page)
+    return o
 
 
 def link_tutorial(t):
