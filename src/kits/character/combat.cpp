@@ -54,9 +54,19 @@ float MeleeCombat::reach() const {
   return w && !w->ranged ? w->reach : unarmedReach;
 }
 
+namespace {
+// What a blow's sphere overlaps, kept between calls: the engine runs on one thread, and nothing
+// the loops over it call asks for it again.
+std::vector<eng::Collider*>& inSphere(const eng::Engine& engine, const eng::Vec3& at, float radius) {
+  static std::vector<eng::Collider*> found;
+  eng::overlapShape(engine, eng::Shape::ofSphere(at, radius), found);
+  return found;
+}
+}  // namespace
+
 bool MeleeCombat::reaches(const eng::GameObject& target) const {
   eng::Vec3 chest = gameObject()->worldPosition() + eng::Vec3{0, kChestHeight, 0};
-  for (eng::Collider* c : eng::overlapShape(engine(), eng::Shape::ofSphere(chest, reach())))
+  for (eng::Collider* c : inSphere(engine(), chest, reach()))
     if (bodyOf(*c) == &target) return true;
   return false;
 }
@@ -75,8 +85,10 @@ void MeleeCombat::strike(float multiplier) {
   readyAt_ = now + cooldown;
   eng::GameObject* self = gameObject();
   eng::Vec3 chest = self->worldPosition() + eng::Vec3{0, kChestHeight, 0};
-  std::vector<eng::GameObject*> inReach;
-  for (eng::Collider* c : eng::overlapShape(engine(), eng::Shape::ofSphere(chest, reach()))) {
+  std::vector<eng::GameObject*> inReach = std::move(inReach_), struck = std::move(struck_);
+  inReach.clear();
+  struck.clear();
+  for (eng::Collider* c : inSphere(engine(), chest, reach())) {
     eng::GameObject* o = bodyOf(*c);
     if (within(o, self) || !livingTarget(*o, targetTags)) continue;
     if (std::find(inReach.begin(), inReach.end(), o) != inReach.end() || !clearLine(*self, *o)) continue;
@@ -96,11 +108,12 @@ void MeleeCombat::strike(float multiplier) {
     });
     setYaw(*self, yawOf(flat(nearest->worldPosition() - self->worldPosition())));
   }
-  std::vector<eng::GameObject*> struck;
   for (eng::GameObject* o : inReach)
     if (inArc(*o)) struck.push_back(o);
   if (auto* cc = getComponent<CharacterController>()) cc->act("attack");
   for (eng::GameObject* o : struck) hurt(*o, damage() * multiplier, self);
+  inReach_ = std::move(inReach);
+  struck_ = std::move(struck);
 }
 
 void Shooter::Shoot() {

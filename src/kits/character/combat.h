@@ -31,6 +31,9 @@ class MeleeCombat : public eng::Behaviour {
  private:
   void strike(float multiplier);
   double readyAt_ = -1;
+  // A blow's lists, kept between blows so that a fight does not allocate; a blow struck from
+  // inside another (through a hurt target's hooks) takes fresh ones.
+  std::vector<eng::GameObject*> inReach_, struck_;
 };
 
 // A shot arrow: flies straight at its speed and hurts the first body it meets, if that is a
