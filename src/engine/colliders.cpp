@@ -149,19 +149,14 @@ void ColliderCache::unplace(uint32_t i) {
   places_[i] = Place{};
 }
 
-void ColliderCache::candidates(const Bounds& box, std::vector<uint32_t>& out) const {
-  out.clear();
-  Place p = placeOf(box);
-  auto n = static_cast<uint32_t>(entries_.size());
-  // Asked about everywhere (or about more cells than there are entries): every entry.
-  if (p.loose || (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1) > int64_t{n}) {
-    for (uint32_t i = 0; i < n; ++i) out.push_back(i);
-    return;
-  }
+void ColliderCache::beginLookup() const {
   if (++lookup_ == 0) {  // the marks wrapped: start them afresh
     std::fill(seen_.begin(), seen_.end(), 0);
     lookup_ = 1;
   }
+}
+
+void ColliderCache::gatherCells(const Place& p, std::vector<uint32_t>& out) const {
   for (int32_t x = p.x0; x <= p.x1; ++x)
     for (int32_t z = p.z0; z <= p.z1; ++z) {
       auto it = cells_.find(cellKey(x, z));
@@ -172,8 +167,56 @@ void ColliderCache::candidates(const Bounds& box, std::vector<uint32_t>& out) co
           out.push_back(i);
         }
     }
+}
+
+void ColliderCache::candidates(const Bounds& box, std::vector<uint32_t>& out) const {
+  out.clear();
+  Place p = placeOf(box);
+  auto n = static_cast<uint32_t>(entries_.size());
+  // Asked about everywhere (or about more cells than there are entries): every entry.
+  if (p.loose || (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1) > int64_t{n}) {
+    for (uint32_t i = 0; i < n; ++i) out.push_back(i);
+    return;
+  }
+  beginLookup();
+  gatherCells(p, out);
   out.insert(out.end(), loose_.begin(), loose_.end());
-  std::sort(out.begin(), out.end());
+}
+
+// The segment is cut into pieces no longer than a cell along either axis; each piece's box,
+// padded far beyond rounding, covers at most two cells each way, and together they cover every
+// point of the segment.
+void ColliderCache::candidatesAlong(const Vec3& from, const Vec3& to, std::vector<uint32_t>& out) const {
+  Vec3 d = to - from;
+  float pieces = std::ceil(std::max(std::fabs(d.x), std::fabs(d.z)) / kCell);
+  constexpr float kMaxPieces = 256;
+  Bounds whole = Bounds::of(Shape::ofBox((from + to) * 0.5f, Vec3{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)} * 0.5f));
+  if (!(pieces <= kMaxPieces)) {  // NaN too: the whole box decides
+    candidates(whole, out);
+    return;
+  }
+  out.clear();
+  beginLookup();
+  int n = std::max(1, static_cast<int>(pieces));
+  for (int k = 0; k < n; ++k) {
+    float t0 = static_cast<float>(k) / static_cast<float>(n), t1 = static_cast<float>(k + 1) / static_cast<float>(n);
+    float xa = from.x + d.x * t0, xb = k + 1 == n ? to.x : from.x + d.x * t1;
+    float za = from.z + d.z * t0, zb = k + 1 == n ? to.z : from.z + d.z * t1;
+    float pad = 1e-3f + 1e-5f * (std::fabs(xa) + std::fabs(za) + std::fabs(d.x) + std::fabs(d.z));
+    Bounds b;
+    b.lo[0] = std::min(xa, xb) - pad;
+    b.hi[0] = std::max(xa, xb) + pad;
+    b.lo[2] = std::min(za, zb) - pad;
+    b.hi[2] = std::max(za, zb) + pad;
+    b.lo[1] = b.hi[1] = 0;
+    Place p = placeOf(b);
+    if (p.loose) {  // beyond the grid's reach
+      candidates(whole, out);
+      return;
+    }
+    gatherCells(p, out);
+  }
+  out.insert(out.end(), loose_.begin(), loose_.end());
 }
 
 }  // namespace eng

@@ -43,9 +43,12 @@ class ColliderCache {
   void noteMoved(GameObject* o) { moved_.push_back(o); }
   // The entries as of the last refresh.
   const std::vector<Entry>& liveColliders() const { return entries_; }
-  // The entries (as indices, ascending: in scene order) whose boxes may meet `box`, as of the last
-  // refresh: at least every one that does.
+  // The entries (as indices, in no order: an entry's index is its place in scene order) whose
+  // boxes may meet `box`, as of the last refresh: at least every one that does.
   void candidates(const Bounds& box, std::vector<uint32_t>& out) const;
+  // The same for the box around a segment, from only the cells along it: at least every entry
+  // whose box the segment meets, and far fewer than the whole box's for a long slanted segment.
+  void candidatesAlong(const Vec3& from, const Vec3& to, std::vector<uint32_t>& out) const;
   // Counts the rebuilds: entries keep their indices from one rebuild to the next.
   unsigned long long builds() const { return builds_; }
   // The entries whose shapes were refreshed since the last call (or since the rebuild), each once,
@@ -61,6 +64,10 @@ class ColliderCache {
     bool operator==(const Place&) const = default;
   };
   static Place placeOf(const Bounds& b);
+  // Adds the entries of the cells in `p` (finite) not met yet in this look-up.
+  void gatherCells(const Place& p, std::vector<uint32_t>& out) const;
+  // Starts a look-up's marks.
+  void beginLookup() const;
   void place(uint32_t i);
   void unplace(uint32_t i);
   void rebuild(const Engine& engine);

@@ -82,7 +82,7 @@ Shape BoxCollider::worldShape() const {
 namespace {
 // Each query's list of candidates, kept between calls so that a query does not allocate. The
 // engine runs on one thread; a segment's skip test may ask for overlaps but not cast a segment.
-std::vector<uint32_t> nearby, alongSegment;
+std::vector<uint32_t> nearby, found, alongSegment;
 }  // namespace
 
 std::vector<Collider*> overlapShape(const Engine& engine, const Shape& s, Triggers triggers) {
@@ -97,12 +97,15 @@ void overlapShape(const Engine& engine, const Shape& s, std::vector<Collider*>& 
   const ColliderCache& index = engine.colliderIndex();
   const std::vector<ColliderCache::Entry>& entries = index.liveColliders();
   index.candidates(box, nearby);
+  found.clear();
   for (uint32_t i : nearby) {
     const ColliderCache::Entry& e = entries[i];
     if (!e.box.meets(box)) continue;
     const Collider& c = *e.collider;
-    if (c.enabled() && (triggers == Triggers::Include || !c.isTrigger) && e.shape.overlaps(s)) out.push_back(e.collider);
+    if (c.enabled() && (triggers == Triggers::Include || !c.isTrigger) && e.shape.overlaps(s)) found.push_back(i);
   }
+  std::sort(found.begin(), found.end());  // scene order
+  for (uint32_t i : found) out.push_back(entries[i].collider);
 }
 
 std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, const Vec3& to, Triggers triggers,
@@ -110,20 +113,39 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
   Vec3 d = to - from;
   float length = d.length();
   Vec3 dir = length > 1e-6f ? d * (1.0f / length) : Vec3{0, 0, 1};
-  std::optional<SegmentHit> best;
   Vec3 span{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
   Bounds box = Bounds::of(Shape::ofBox((from + to) * 0.5f, span * 0.5f));  // around the whole segment
   const ColliderCache& index = engine.colliderIndex();
   const std::vector<ColliderCache::Entry>& entries = index.liveColliders();
   std::vector<uint32_t>& near = alongSegment;
-  index.candidates(box, near);
-  for (size_t k = 0; k < near.size(); ++k) {
-    const ColliderCache::Entry& e = entries[near[k]];
+  index.candidatesAlong(from, to, near);
+  // Taken in scene order, a hit holds against every later one that is no nearer: the nearest hit
+  // wins, the first in scene order among equals. A hit at no number (a NaN from a broken transform)
+  // is never nearer than another, and none is nearer than it: it wins only as the first hit.
+  struct Hit {
+    uint32_t at;
+    float t;
+    Collider* c;
+  };
+  std::optional<Hit> nearest, first;
+  for (uint32_t i : near) {
+    const ColliderCache::Entry& e = entries[i];
     if (!e.box.meets(box)) continue;
     Collider& c = *e.collider;
-    if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger) || (skip && skip(c))) continue;
+    if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger)) continue;
     auto t = e.shape.entry(from, dir, length);
-    if (t && (!best || *t < best->distance)) best = SegmentHit{&c, *t, from + dir * *t};
+    if (!t) continue;
+    bool asFirst = !first || i < first->at;
+    bool asNearest = !std::isnan(*t) && (!nearest || *t < nearest->t || (*t == nearest->t && i < nearest->at));
+    // Asked only of a collider that could win: what it skips never does.
+    if ((!asFirst && !asNearest) || (skip && skip(c))) continue;
+    if (asFirst) first = Hit{i, *t, &c};
+    if (asNearest) nearest = Hit{i, *t, &c};
+  }
+  std::optional<SegmentHit> best;
+  if (first) {
+    const Hit& h = std::isnan(first->t) ? *first : *nearest;
+    best = SegmentHit{h.c, h.t, from + dir * h.t};
   }
   return best;
 }
