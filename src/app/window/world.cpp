@@ -377,9 +377,11 @@ void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& 
     if (auto it = art.held.find(item); it != art.held.end()) drawLayer(it->second);
 }
 
+float WorldPainter::barTop(SDL_FPoint at) const { return at.y - 100 * scale_ * catalogue_.zoom / 1.5f; }
+
 void WorldPainter::drawHealthBar(SDL_FPoint at, float health) {
   float w = 44 * scale_, h = 6 * scale_;
-  SDL_FRect back{at.x - w / 2, at.y - 100 * scale_ * catalogue_.zoom / 1.5f, w, h};
+  SDL_FRect back{at.x - w / 2, barTop(at), w, h};
   float k = std::clamp(health, 0.0f, 1.0f);
   // The package's bar pictures where the catalogue names them: the red bar inset in its frame.
   const SpriteArt* frame = catalogue_.sprite("bar_back");
@@ -413,6 +415,9 @@ void WorldPainter::seeThrough(std::vector<Drawable>& items, const eng::GameObjec
   if (me == items.end()) return;
   eng::Vec3 here = followed->worldPosition();
   float k = pixelsPerMetre();
+  // Each thing's extent is found once, however many figures it may cover (a crowd behind a wall).
+  std::vector<SDL_FRect> bounds(items.size());
+  std::vector<signed char> known(items.size(), -1);  // -1 not yet, 0 none, 1 found
   for (auto fig = items.begin(); fig != items.end(); ++fig) {
     if (fig != me) {
       eng::Vec3 d = fig->object->worldPosition() - here;
@@ -424,8 +429,9 @@ void WorldPainter::seeThrough(std::vector<Drawable>& items, const eng::GameObjec
     SDL_FRect figure{at.x - 1.0f * k, at.y - 2.2f * k, 2.0f * k, 2.6f * k};
     for (auto it = fig + 1; it != items.end(); ++it) {
       if (it->layer != fig->layer || !it->look.art->layers.empty()) continue;  // characters stay solid
-      SDL_FRect b;
-      if (boundsOf(*it, b) && SDL_HasIntersectionF(&b, &figure)) it->alpha = kSeeThrough;
+      size_t i = static_cast<size_t>(it - items.begin());
+      if (known[i] < 0) known[i] = boundsOf(*it, bounds[i]) ? 1 : 0;
+      if (known[i] && SDL_HasIntersectionF(&bounds[i], &figure)) it->alpha = kSeeThrough;
     }
   }
 }

@@ -139,6 +139,7 @@ class WorldPainter {
   void drawShape(const ModelArt& art, const eng::GameObject& o, const Motion* m, SDL_FPoint at, double now);
   void drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at, double now);
   void drawHealthBar(SDL_FPoint at, float health);
+  float barTop(SDL_FPoint at) const;  // of the health bar over an object standing at `at`
   // A gold ring on the ground around the current goal and an arrow bobbing over it, so that a gate
   // between walls, or a chest among crates, reads as the way on.
   void drawGoalRing(const Drawable& d, SDL_FPoint at, double now);

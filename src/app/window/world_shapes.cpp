@@ -114,6 +114,7 @@ void WorldPainter::drawGoalArrow(const Drawable& d, double now) {
   float k = pixelsPerMetre();
   // A flat goal (a marker's glow) has it just over the ground; a standing one over its top.
   float top = d.layer == 0 ? at.y - 1.0f * k : boundsOf(d, b) ? b.y : at.y - 2.2f * k;
+  if (d.look.health >= 0) top = std::min(top, barTop(at) - 2 * scale_);  // over a fighter's bar, not on it
   float s = 0.6f * k, bob = 0.15f * k * static_cast<float>(std::sin(now * 5));
   SDL_FPoint tip{at.x, top - 0.25f * k + bob};
   Uint8 was = alpha_;
