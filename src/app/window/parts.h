@@ -117,6 +117,7 @@ class Painter : public eng::Gui {
   // Whether the world shows the object the camera follows, in play (not paused): the stick's time.
   bool playing(eng::Engine& engine) const;
   const WorldPainter& world() const { return world_; }
+  WorldPainter& world() { return world_; }
   void label(float x, float y, float w, float h, const std::string& text, const eng::GuiStyle& style) override;
   void image(float x, float y, float w, float h, const std::string& sprite, const eng::Color& tint) override;
 

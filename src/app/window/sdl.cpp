@@ -1,6 +1,7 @@
 // The window client: SDL2 events become the engine's input, each frame runs on real time and is drawn.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "app/window/overlay.h"
 #include "app/window/parts.h"
 #include "app/window/record.h"
+#include "engine/ui.h"
 
 namespace app {
 
@@ -48,6 +50,28 @@ bool writeScreenshot(SDL_Renderer* renderer, const std::string& file, eng::Log& 
   return ok;
 }
 
+// The pictures the first screen shows (its images' art) and the ground that lies under it.
+std::vector<std::string> firstPictures(eng::Engine& engine, const Catalogue& catalogue) {
+  std::vector<std::string> out;
+  std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (auto* img = o.getComponent<eng::Image>(); img && img->enabled())
+      if (const SpriteArt* art = catalogue.sprite(img->sprite); art && !art->image.empty()) out.push_back(art->image);
+    for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+  };
+  for (eng::Scene* s : engine.scenes())
+    for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
+  if (!catalogue.ground.tileset.empty()) {
+    std::string dir = catalogue.artDir.empty() || catalogue.artDir.back() == '/' ? catalogue.artDir : catalogue.artDir + '/';
+    try {
+      out.push_back(parseTileset(readDefsFile(dir + catalogue.ground.tileset), catalogue.ground.tileset).image);
+    } catch (const DefsError&) {
+      // Said when the ground is drawn.
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool windowAvailable() {
@@ -68,8 +92,8 @@ bool windowAvailable() {
 // What lives while the window is open, in the order it is built (the painter and the sound read the
 // catalogue; the input writes the pointer).
 struct WindowLoop::Parts {
-  Parts(eng::Engine& e, const WindowRun& r, SDL_Renderer* renderer)
-      : engine(e), run(r), input(e, pointer), catalogue(windowCatalogue(e)), painter(renderer, e.log(), catalogue),
+  Parts(eng::Engine& e, const WindowRun& r, SDL_Renderer* renderer, Catalogue art)
+      : engine(e), run(r), input(e, pointer), catalogue(std::move(art)), painter(renderer, e.log(), catalogue),
         sound(e.log(), catalogue), inspector(e, painter.world()) {
     input.steerFrom(catalogue.viewTag);
 #ifndef __EMSCRIPTEN__
@@ -104,6 +128,9 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   if (!run.record.empty() && !recorder.emplace(engine, run.record, run.start).ok()) return;
   bool ttf = TTF_Init() == 0;
   if (!ttf) log.warning(std::string("text drawing unavailable: ") + TTF_GetError());
+  // The first screen's pictures are read while the renderer starts, which takes as long.
+  Catalogue catalogue = windowCatalogue(engine);
+  Decoding ahead = decodeAhead(catalogue.artDir, firstPictures(engine, catalogue));
   SdlWindow w;
   w.window = SDL_CreateWindow("Warrior", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run.width, run.height,
                               SDL_WINDOW_RESIZABLE);
@@ -111,6 +138,8 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) {
     log.error(std::string("the window cannot open: ") + SDL_GetError());
+    for (auto& [path, pending] : ahead)
+      if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
     if (ttf) TTF_Quit();
     return;
   }
@@ -119,7 +148,8 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   SDL_GetRendererInfo(w.renderer, &info);
   log.info(std::string("window opened (") + (info.name ? info.name : "renderer") + ")");
 
-  parts_ = std::make_unique<Parts>(engine, run, w.renderer);
+  parts_ = std::make_unique<Parts>(engine, run, w.renderer, std::move(catalogue));
+  parts_->painter.world().sprites().adopt(std::move(ahead));
   std::swap(parts_->w.window, w.window);
   std::swap(parts_->w.renderer, w.renderer);
   parts_->ttf = ttf;

@@ -3,25 +3,68 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "app/window/world.h"
 
 namespace app {
 
-Sprites::Sprites(SDL_Renderer* renderer, eng::Log& log, std::string artDir)
-    : renderer_(renderer), log_(log), dir_(std::move(artDir)) {
-  if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
+namespace {
+std::string folder(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
 }
+}  // namespace
+
+Decoding decodeAhead(const std::string& artDir, const std::vector<std::string>& relativePaths) {
+  Decoding out;
+#ifndef __EMSCRIPTEN__  // a browser page's build has no threads: its pictures are read when drawn
+  // The loader's first use sets it up, which two threads must not do at once.
+  IMG_Init(IMG_INIT_PNG);
+  std::string dir = folder(artDir);
+  for (const auto& path : relativePaths) {
+    if (out.count(path)) continue;
+    try {
+      out[path] = std::async(std::launch::async, [file = dir + path] { return IMG_Load(file.c_str()); });
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the rest are read when first drawn
+    }
+  }
+#else
+  (void)artDir;
+  (void)relativePaths;
+#endif
+  return out;
+}
+
+Sprites::Sprites(SDL_Renderer* renderer, eng::Log& log, std::string artDir)
+    : renderer_(renderer), log_(log), dir_(folder(std::move(artDir))) {}
 
 Sprites::~Sprites() {
   for (auto& [path, t] : textures_)
     if (t) SDL_DestroyTexture(t);
+  for (auto& [path, pending] : decoding_)
+    if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
+}
+
+void Sprites::adopt(Decoding decoding) {
+  for (auto& [path, pending] : decoding)
+    if (!textures_.count(path) && !decoding_.count(path)) decoding_.emplace(path, std::move(pending));
+    else if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
 }
 
 SDL_Texture* Sprites::texture(const std::string& relativePath) {
   auto it = textures_.find(relativePath);
   if (it != textures_.end()) return it->second;
-  SDL_Texture* t = IMG_LoadTexture(renderer_, (dir_ + relativePath).c_str());
+  SDL_Texture* t = nullptr;
+  if (auto ahead = decoding_.find(relativePath); ahead != decoding_.end()) {
+    SDL_Surface* surface = ahead->second.get();
+    decoding_.erase(ahead);
+    if (surface) t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  // Read here what was not read ahead, or failed there (so that the fault is said as it is).
+  if (!t) t = IMG_LoadTexture(renderer_, (dir_ + relativePath).c_str());
   if (!t) log_.warning("art not found: " + dir_ + relativePath + " (" + IMG_GetError() + "; package flare-game)");
   else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   textures_[relativePath] = t;

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,12 @@ namespace app {
 
 struct View;
 
+// Pictures being read from the art folder on threads of their own, by path relative to the folder.
+using Decoding = std::map<std::string, std::future<SDL_Surface*>>;
+// Starts reading each picture on a thread of its own (the window's start would else wait for them
+// one after the other, and for the renderer before them).
+Decoding decodeAhead(const std::string& artDir, const std::vector<std::string>& relativePaths);
+
 // Pictures of the art package: sheets as textures, definitions parsed once; each fault logged once.
 class Sprites {
  public:
@@ -26,6 +33,8 @@ class Sprites {
   Sprites& operator=(const Sprites&) = delete;
 
   SDL_Texture* texture(const std::string& relativePath);
+  // Pictures read ahead, each taken as a texture when first asked for.
+  void adopt(Decoding decoding);
   const AnimationSet* animations(const std::string& defsFile);
   const Tileset* tileset(const std::string& defsFile);
   // Draws a cell so that its offset point lands on (x, y), `zoom` times its size; mirrored left to
@@ -38,6 +47,7 @@ class Sprites {
   eng::Log& log_;
   std::string dir_;
   std::map<std::string, SDL_Texture*> textures_;  // null: could not be loaded
+  Decoding decoding_;
   std::map<std::string, std::unique_ptr<AnimationSet>> animations_;
   std::map<std::string, std::unique_ptr<Tileset>> tilesets_;
 };
