@@ -202,6 +202,7 @@ bool WindowLoop::frame() {
   p.painter.drawFrame(engine, p.pointer, view, p.input.stick());
   p.inspector.draw(p.w.renderer, p.painter, view);
   SDL_RenderPresent(p.w.renderer);
+  if (p.frame == 0) p.painter.world().sprites().dropUnclaimed();
   ++p.frame;
   return (p.run.frames < 0 || p.frame < p.run.frames) && !engine.app().quitRequested();
 }

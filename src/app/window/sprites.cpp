@@ -53,6 +53,12 @@ void Sprites::adopt(Decoding decoding) {
     else if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
 }
 
+void Sprites::dropUnclaimed() {
+  for (auto& [path, pending] : decoding_)
+    if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
+  decoding_.clear();
+}
+
 SDL_Texture* Sprites::texture(const std::string& relativePath) {
   auto it = textures_.find(relativePath);
   if (it != textures_.end()) return it->second;

@@ -35,6 +35,9 @@ class Sprites {
   SDL_Texture* texture(const std::string& relativePath);
   // Pictures read ahead, each taken as a texture when first asked for.
   void adopt(Decoding decoding);
+  // Lets go of what was read ahead and not drawn by now (a level starting in a place of its own
+  // never draws the menus' ground).
+  void dropUnclaimed();
   const AnimationSet* animations(const std::string& defsFile);
   const Tileset* tileset(const std::string& defsFile);
   // Draws a cell so that its offset point lands on (x, y), `zoom` times its size; mirrored left to
