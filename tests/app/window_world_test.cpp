@@ -278,10 +278,11 @@ TEST(WindowWorld, TheWarriorsSwingAndShotAreSeenAndHeardWithNobodyInReach) {
 
 TEST(WindowWorld, AFadingBodyIsDrawnAsFaintAsItsOpacity) {
   NEEDS_ART();
-  auto brightness = [](float opacity) {
+  auto brightness = [](float opacity, bool switchedOff = false) {
     World w;
-    eng::GameObject* body = w.put("Goblin", "swordsman", {0, 0, 0}, "Player");
+    eng::GameObject* body = w.put("Goblin", "swordsman", {0, 0, 0}, "Enemy");
     body->getComponent<eng::Renderer>()->opacity = opacity;
+    body->getComponent<eng::Renderer>()->setEnabled(!switchedOff);
     w.draw();
     long sum = 0;
     for (int y = 200; y < 400; ++y)
@@ -297,6 +298,8 @@ TEST(WindowWorld, AFadingBodyIsDrawnAsFaintAsItsOpacity) {
   EXPECT_LT(faint, solid / 2);
   EXPECT_GT(faint, 0);
   EXPECT_EQ(gone, 0) << "faded away";
+  // Once faded, the body's renderer is switched off: its tag must not stand in and draw it standing again.
+  EXPECT_EQ(brightness(0, true), 0) << "a faded body drawn again by its tag";
 }
 
 TEST(WindowWorld, ADoorOpenedIsSeenSwungOnItsHingeAndHeard) {

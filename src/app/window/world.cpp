@@ -230,7 +230,10 @@ void WorldPainter::drawTiles(const Tileset& set, SDL_Texture* sheet, const Theme
 
 bool WorldPainter::lookOf(const eng::GameObject& o, Look& out) {
   // What the scene says the object looks like; the tag only stands in where it says nothing yet.
-  if (auto* r = o.getComponent<eng::Renderer>(); r && r->isActiveAndEnabled() && !r->model.empty()) {
+  // A renderer switched off (a body that has faded away) hides its object.
+  auto* r = o.getComponent<eng::Renderer>();
+  if (r && !r->isActiveAndEnabled()) return false;
+  if (r && !r->model.empty()) {
     out.art = catalogue_.model(r->model);
     if (!r->animationState.empty()) out.state = r->animationState;
     out.held = r->held;
