@@ -1,6 +1,7 @@
 // AI detection by view cone and distances, then chase, attack and losing the target.
 #include "kit_world.h"
 #include "kits/character/character_ai.h"
+#include "kits/character/character_controller.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
 #include "kits/horse/horse.h"
@@ -143,6 +144,23 @@ TEST_F(Ai, AnEnemyThatTakesATargetAlertsAlliesThatCanSeeIt) {
   EXPECT_EQ(turned->currentTarget(), p);
   EXPECT_EQ(walled->currentTarget(), nullptr);
   EXPECT_EQ(far->currentTarget(), nullptr);
+}
+
+// A swimming warrior has no weapon in hand: a fighter who sees him waits where it stands, facing
+// him, and comes at him once he is out of the water.
+TEST_F(Ai, AFighterWaitsForASwimmerAndEngagesHimOnceHeIsOut) {
+  kits::CharacterAI* ai = guard();
+  eng::GameObject* p = spawn("warrior_on_foot.json", {0, 0, 4.5f});
+  auto* hp = p->getComponent<kits::Health>();
+  p->getComponent<kits::CharacterController>()->swimming = true;
+  play(2);
+  EXPECT_EQ(ai->currentTarget(), p) << "it has seen him";
+  EXPECT_LT(distance(ai->gameObject()->worldPosition(), {0, 0, 0}), 0.05f) << "it did not wade in";
+  EXPECT_EQ(hp->health, hp->maxHealth);
+  p->getComponent<kits::CharacterController>()->swimming = false;
+  play(2);
+  EXPECT_LE(distance(ai->gameObject()->worldPosition(), p->worldPosition()), ai->attackDistance + 0.15f);
+  EXPECT_LT(hp->health, hp->maxHealth) << "out of the water he is fought";
 }
 
 TEST_F(Ai, ADeadTargetIsDroppedAndNotDetectedAgain) {

@@ -22,6 +22,11 @@ bool dead(const eng::GameObject& o) {
   return h && h->isDead();
 }
 
+bool swimming(const eng::GameObject& o) {
+  auto* cc = o.getComponent<CharacterController>();
+  return cc && cc->swimming;
+}
+
 void moveAlong(eng::Component& self, const eng::Vec3& dir) {
   if (auto* cc = self.getComponent<CharacterController>()) {
     cc->setMoveInput(dir);
@@ -103,6 +108,14 @@ void CharacterAI::onUpdate() {
   }
   eng::Vec3 d = flat(t->worldPosition() - self->worldPosition());
   auto* melee = getComponent<MeleeCombat>();
+  auto* shooter = getComponent<Shooter>();
+  if (melee && !shooter && swimming(*t)) {
+    // A swimmer has no weapon in hand: a fighter waits, watching him, instead of wading in to cut
+    // him down (by hand a river crossing was lost that way, blocked midstream).
+    steer({});
+    setYaw(*self, yawOf(d));
+    return;
+  }
   if (d.length() > attackDistance) {
     steer(d.normalized());
     // It strikes on the way once its blows land (a horse's body may keep it from coming closer).
@@ -111,7 +124,7 @@ void CharacterAI::onUpdate() {
   }
   steer({});
   setYaw(*self, yawOf(d));
-  if (auto* shooter = getComponent<Shooter>(); shooter && shooter->aimingActive()) shooter->Shoot();
+  if (shooter && shooter->aimingActive()) shooter->Shoot();
   else if (melee) melee->Attack();
 }
 
