@@ -1,5 +1,6 @@
 // Goals: flags of the flag levels, the final task, waypoint chains, doors, and the task per level.
 #include "engine/audio.h"
+#include "engine/renderer.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/goals.h"
 #include "game/level/hazards.h"
@@ -92,14 +93,16 @@ TEST_F(FlagTest, AFlagElsewhereOnlySoundsOnEveryTouch) {
   EXPECT_FALSE(pending("LevelCompleted"));
 }
 
-TEST_F(GoalTest, TaskCompletesAfterItsChestSoundAndFiresOnce) {
+TEST_F(GoalTest, TaskOpensItsChestAndCompletesAfterItsSoundAndFiresOnce) {
   play(6);
   auto* task = trigger<game::LevelTask>("Task");
   task->source = task->gameObject()->addComponent<eng::AudioSource>();
   task->chestClip = {"chest", 2.5f};
+  auto* look = task->gameObject()->addComponent<eng::Renderer>();
   touch(task->gameObject());
   touch(task->gameObject());
   EXPECT_EQ(heard("chest"), 1);
+  EXPECT_EQ(look->animationState, "open") << "the chest is seen open while its sound plays";
   expectScreenAt("CompletedScreen", 2.5f - 3 / 30.0f);
 }
 
