@@ -2,6 +2,7 @@
 #include "game/controls/register.h"
 
 #include "engine/fields.h"
+#include "game/controls/back_key.h"
 #include "game/controls/player_ui_manager.h"
 #include "game/controls/view_aids.h"
 #include "kits/character/item_manager.h"
