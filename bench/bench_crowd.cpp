@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "count_allocations.h"
+#include "collider_world.h"
 #include "engine/engine.h"
 #include "level_start.h"
 #include "temp_dir.h"
@@ -105,44 +106,10 @@ BENCHMARK(BM_Level8)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdChasing)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdIdle)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
-// Goes back and forth along x, 3 m each way over two seconds, as arrows, pickups and patrols do.
-class Drifter : public eng::Behaviour {
- public:
-  void onUpdate() override {
-    phase_ += engine().time().deltaTime;
-    eng::Vec3 p = gameObject()->worldPosition();
-    gameObject()->setWorldPosition({home_ + 3 * std::sin(phase_ * 3.14159f), p.y, p.z});
-  }
-  void onStart() override { home_ = gameObject()->worldPosition().x; }
-
- private:
-  float home_ = 0;
-  float phase_ = 0;
-};
-
-// One frame of a world with n colliders at a constant density: four in five are boxes standing
-// still (half of them parts of a turned parent, as walls of a house are), one in five a trigger
-// sphere on the move, so that pairs start and stop touching every frame.
+// One frame of a world with n colliders at a constant density (collider_world.h).
 void BM_Colliders(benchmark::State& state) {
   eng::Engine engine;
-  engine.createScene("Bench");
-  int n = static_cast<int>(state.range(0));
-  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-  eng::GameObject* house = engine.createObject("House");
-  house->setWorldRotation({0, 30, 0});
-  for (int i = 0; i < n; ++i) {
-    eng::Vec3 at{static_cast<float>(i % side) * 2.5f, 0, static_cast<float>(i / side) * 2.5f};
-    if (i % 5 == 4) {
-      eng::GameObject* o = engine.createObject("Arrow");
-      o->setWorldPosition(at);
-      o->addComponent<eng::SphereCollider>()->isTrigger = true;
-      o->addComponent<Drifter>();
-    } else {
-      eng::GameObject* o = engine.createObject("Wall", i % 2 ? house : nullptr);
-      o->setWorldPosition(at);
-      o->addComponent<eng::BoxCollider>()->size = {1.5f, 2, 1.5f};
-    }
-  }
+  bench::buildColliderWorld(engine, static_cast<int>(state.range(0)));
   engine.step(kFrame);
   long long before = allocations.load();
   for (auto _ : state) engine.step(kFrame);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "collider_world.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "kits/character/character_controller.h"
@@ -53,45 +54,10 @@ void BM_FrameOfWalkers(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfWalkers)->Arg(50)->Arg(200)->Arg(800);
 
-// Goes back and forth along x, 3 m each way over two seconds, as arrows, pickups and patrols do.
-class Drifter : public eng::Behaviour {
- public:
-  void onUpdate() override {
-    phase_ += engine().time().deltaTime;
-    eng::Vec3 at = gameObject()->localPosition();
-    gameObject()->setLocalPosition({home_ + 3 * std::sin(phase_ * 3.14159f), at.y, at.z});
-  }
-  void onStart() override { home_ = gameObject()->localPosition().x; }
-
- private:
-  float home_ = 0;
-  float phase_ = 0;
-};
-
-// One frame of a level with n colliders spread at a constant density: four in five are boxes
-// standing still (half of them parts of a parent, as walls of a house are), one in five a trigger
-// sphere on the move, so that pairs start and stop touching every frame.
+// One frame of a level with n colliders at a constant density (collider_world.h).
 void BM_CollidersInOneFrame(benchmark::State& state) {
   eng::Engine engine;
-  engine.createScene("Bench");
-  int n = static_cast<int>(state.range(0));
-  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-  eng::GameObject* house = engine.createObject("House");
-  house->setLocalRotation({0, 30, 0});
-  for (int i = 0; i < n; ++i) {
-    eng::Vec3 at{static_cast<float>(i % side) * 2.5f, 0, static_cast<float>(i / side) * 2.5f};
-    if (i % 5 == 4) {
-      eng::GameObject* o = engine.createObject("Arrow");
-      o->setLocalPosition(at);
-      auto* c = o->addComponent<eng::SphereCollider>();
-      c->isTrigger = true;
-      o->addComponent<Drifter>();
-    } else {
-      eng::GameObject* o = engine.createObject("Wall", i % 2 ? house : nullptr);
-      o->setLocalPosition(at);
-      o->addComponent<eng::BoxCollider>()->size = {1.5f, 2, 1.5f};
-    }
-  }
+  bench::buildColliderWorld(engine, static_cast<int>(state.range(0)));
   engine.step(1.0f / 30.0f);
   for (auto _ : state) engine.step(1.0f / 30.0f);
 }
