@@ -163,12 +163,12 @@ def screens():
         panel("SkipLevelPanel", [340, 200, 600, 320], oid=I["SkipLevelPanel"], children=[
             text("Question", [0, 40, 600, 80], "Watch a video to skip this level?", 30),
             button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("SkipLevelWatchVideo")),
-            button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["SkipLevelPanel"]})),
+            back_key(button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["SkipLevelPanel"]}))),
         ]),
         panel("DoubledRewardPanel", [340, 240, 600, 300], oid=I["DoubledRewardPanel"], children=[
             text("Question", [0, 40, 600, 80], "Watch a video to double your cash?", 30),
             button("WatchVideoButton", [90, 200, 200, 70], "Watch", gsm("DoubleRewardVideo")),
-            button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["DoubledRewardPanel"]})),
+            back_key(button("CloseButton", [310, 200, 200, 70], "Close", gsm("SetFalse", {"object": I["DoubledRewardPanel"]}))),
         ]),
         info_dialoge(),
         panel("Loading", [0, 0, 1280, 720], oid=I["Loading"], color=(0.6, 0.6, 0.65, 1), sprite="background_ice", children=[
@@ -185,7 +185,8 @@ def rate_screen():
     """The rate prompt of a completed level: a first page, then the page with the store button."""
     rate = {"type": "RateUs", "likeScreen": I["RateLikePage"], "rateScreen": I["RateRatePage"],
             "storeScheme": "https", "storeHost": "apps.example.com"}
-    # Below the completed screen's "Cash earned" line, which it must not cut.
+    # Below the completed screen's "Cash earned" line, which it must not cut. The back key puts the
+    # prompt off (Later); it never answers No for the player.
     return obj("RateScreen", [340, 240, 600, 320], oid=I["RateScreen"], active=False, comps=[
         {"type": "Image", "sprite": "dialog", "color": [1, 1, 1, 1]}, rate], children=[
         obj("LikePage", [0, 0, 600, 320], oid=I["RateLikePage"], children=[
@@ -197,7 +198,7 @@ def rate_screen():
         obj("RatePage", [0, 0, 600, 320], oid=I["RateRatePage"], active=False, children=[
             text("Question", [0, 40, 600, 80], "Rate us in the store!", 32),
             button("RateButton", [90, 200, 200, 70], "Rate", call(I["RateScreen"], "RateUs", "RateUsButton")),
-            button("LaterButton", [310, 200, 200, 70], "Later", gsm("SetFalse", {"object": I["RateScreen"]}))]),
+            back_key(button("LaterButton", [310, 200, 200, 70], "Later", gsm("SetFalse", {"object": I["RateScreen"]})))]),
     ])
 
 
@@ -225,7 +226,13 @@ def weapon_hud():
 
 
 def info_dialoge():
-    return remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+    """The message box; in a level its OK is the back key's while it shows (in the menus the main
+    menu's back key quits, so the template itself carries none)."""
+    dialog = remap(template("info_dialoge.json"), fields=("infoText", "infoDialogeMenu"), root_id=I["InfoDialoge"])
+    for child in dialog["children"][0]["children"]:
+        if child["name"] == "Close":
+            back_key(child)
+    return dialog
 
 
 def camp_banner():

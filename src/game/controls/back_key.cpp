@@ -16,15 +16,22 @@ void BackKey::onUpdate() {
   if (!input().keyDown("escape") || decidedAt_ == frame || shownSince_ == frame) return;
   std::vector<BackKey*> shown;
   eng::Button* top = nullptr;
-  for (const eng::UiBox& box : eng::layoutUi(engine())) {
+  const eng::UiBox* topBox = nullptr;
+  const std::vector<eng::UiBox> boxes = eng::layoutUi(engine());
+  for (const eng::UiBox& box : boxes) {
     auto* key = box.object->getComponent<BackKey>();
     if (!key || !key->isActiveAndEnabled()) continue;
     shown.push_back(key);
     auto* button = box.object->getComponent<eng::Button>();
-    if (button && button->usable()) top = button;  // drawn later, so on top
+    if (button && button->usable()) {
+      top = button;  // drawn later, so on top
+      topBox = &box;
+    }
   }
   for (BackKey* key : shown) key->decidedAt_ = frame;
-  if (top) top->click();
+  // The key closes the topmost layer only: a dialog or a video over the top back button that has
+  // none of its own keeps the key from what lies under it, as it keeps a finger.
+  if (top && eng::selectableAt(boxes, topBox->x + topBox->w / 2, topBox->y + topBox->h / 2) == top) top->click();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The phone's back key (Escape on a desktop) presses the button that carries a BackKey and is drawn
-// on top of the others shown: Pause in play, Resume on the pause screen, Back on a menu panel.
+// on top of the others shown: Pause in play, Resume on the pause screen, a dialog's Close over it.
+// Nothing may be drawn over that button: each press closes one layer, the topmost.
 #pragma once
 #include "engine/object.h"
 
