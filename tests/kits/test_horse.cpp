@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui.h"
 #include "kit_world.h"
 #include "kits/character/character_controller.h"
+#include "kits/character/health.h"
 #include "kits/character/volumes.h"
 #include "kits/horse/horse.h"
 
@@ -46,6 +48,27 @@ TEST_F(Riding, MountsTheNearestFreeHorseInReachOnly) {
   EXPECT_EQ(nearer->getComponent<kits::Horse>()->rider(), player);
   EXPECT_EQ(reports.calls, (std::vector<std::string>{"ShowHorseControls"}));
   EXPECT_FALSE(player->getComponent<kits::CharacterController>()->enabled());
+}
+
+TEST_F(Riding, TheMountButtonIsUsableOnlyWhileAFreeHorseIsInReach) {
+  eng::GameObject* horse = spawn("horse_brown.json", {3, 0, 0});
+  eng::GameObject* mount = make("MountButton");
+  auto* button = mount->addComponent<eng::Button>();
+  mount->addComponent<kits::MountButtonReach>();
+  engine.runFrames(1);
+  EXPECT_FALSE(button->interactable) << "3 m away, reach 2.5 m";
+  horse->setWorldPosition({2, 0, 0});
+  engine.runFrames(1);
+  EXPECT_TRUE(button->interactable);
+  rider->Mount();
+  engine.runFrames(1);
+  EXPECT_FALSE(button->interactable) << "already riding";
+  rider->Dismount();
+  engine.runFrames(1);
+  EXPECT_TRUE(button->interactable) << "stepped down beside it";
+  player->getComponent<kits::Health>()->TakeDamage(1e6f);
+  engine.runFrames(1);
+  EXPECT_FALSE(button->interactable) << "fallen";
 }
 
 TEST_F(Riding, TheStickRidesTheHorseAndDismountingPutsTheRiderBesideIt) {

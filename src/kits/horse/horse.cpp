@@ -6,45 +6,57 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "engine/ui.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
 #include "kits/character/motion.h"
+#include "kits/character/player_actions.h"
 #include "kits/character/targeting.h"
 #include "kits/character/volumes.h"
 #include "kits/character/yaw.h"
 
 namespace kits {
 
-namespace {
-// Every horse of the loaded scenes, active ones only.
-std::vector<Horse*> activeHorses(eng::Engine& engine) {
-  std::vector<Horse*> out;
+
+const std::vector<eng::Ref<Horse>>& HorseRider::horses() const {
+  const eng::Engine& e = engine();
+  if (horsesAt_ == e.contentVersion()) return horses_;
+  horsesAt_ = e.contentVersion();
+  horses_.clear();
   std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
     if (!o.activeSelf()) return;
-    if (auto* h = o.getComponent<Horse>(); h && h->isActiveAndEnabled()) out.push_back(h);
+    if (auto* h = o.getComponent<Horse>()) horses_.emplace_back(h);
     for (auto& c : o.children()) walk(*c);
   };
-  for (eng::Scene* s : engine.scenes())
+  for (eng::Scene* s : e.scenes())
     for (auto& r : s->roots()) walk(*r);
-  return out;
+  return horses_;
 }
-}  // namespace
 
-void HorseRider::Mount() {
-  if (horse_) return;
-  if (auto* h = getComponent<Health>(); h && h->isDead()) return;
-  eng::GameObject* self = gameObject();
+Horse* HorseRider::horseInReach() const {
+  if (horse_) return nullptr;
+  if (auto* h = getComponent<Health>(); h && h->isDead()) return nullptr;
+  const eng::GameObject* self = gameObject();
   Horse* best = nullptr;
   float bestDist = 0;
-  for (Horse* h : activeHorses(engine())) {
-    if (h->rider_) continue;
+  for (const eng::Ref<Horse>& ref : horses()) {
+    Horse* h = ref.get();
+    if (!h || !h->isActiveAndEnabled() || h->rider_) continue;
     float d = distance(flat(h->gameObject()->worldPosition()), flat(self->worldPosition()));
     if (d <= h->mountDistance && (!best || d < bestDist)) {
       best = h;
       bestDist = d;
     }
   }
+  return best;
+}
+
+void HorseRider::Mount() {
+  if (horse_) return;
+  if (auto* h = getComponent<Health>(); h && h->isDead()) return;
+  eng::GameObject* self = gameObject();
+  Horse* best = horseInReach();
   if (!best) {
     log().info(self->path() + ": no free horse near enough to mount");
     return;
@@ -174,6 +186,17 @@ void HorseRider::onUpdate() {
     }
   }
   sit();
+}
+
+void MountButtonReach::onLateUpdate() {
+  auto* button = getComponent<eng::Button>();
+  if (!button) return;
+  if (!rider_ || !rider_->isActiveAndEnabled()) {
+    eng::GameObject* player = findPlayer(engine());
+    rider_ = player ? player->getComponent<HorseRider>() : nullptr;
+  }
+  HorseRider* rider = rider_.get();
+  button->interactable = rider && rider->horseInReach();
 }
 
 }  // namespace kits

@@ -1,6 +1,7 @@
 // The horse-riding kit: horses, the rider on the player, and the step trigger on a horse's feet.
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/object.h"
 
@@ -32,6 +33,8 @@ class HorseRider : public eng::Behaviour {
 
   void Mount();
   void Dismount();
+  // The free horse that Mount would take now: the nearest within its reach; none while mounted or fallen.
+  Horse* horseInReach() const;
   bool mounted() const { return static_cast<bool>(horse_); }
   Horse* horse() const { return horse_.get(); }
   void onUpdate() override;
@@ -43,8 +46,24 @@ class HorseRider : public eng::Behaviour {
   // The nearest spot round the horse where the rider can stand, if any.
   std::optional<eng::Vec3> landing(const eng::GameObject& horse) const;
   void setRiding(bool on);
+  // The horses of the loaded scenes, gathered again only once what the scenes hold has changed:
+  // the mount button asks every frame.
+  const std::vector<eng::Ref<Horse>>& horses() const;
+  mutable std::vector<eng::Ref<Horse>> horses_;
+  mutable unsigned long long horsesAt_ = 0;
   eng::Ref<Horse> horse_;
   bool riding_ = false;
+};
+
+// On the HUD's mount button: the button is usable only while the player has a free horse within
+// reach, so that a press out of reach greys out instead of doing nothing unseen.
+class MountButtonReach : public eng::Behaviour {
+ public:
+  // After the frame's moves, so that a press in the next frame sees where the player stands now.
+  void onLateUpdate() override;
+
+ private:
+  eng::Ref<HorseRider> rider_;
 };
 
 }  // namespace kits

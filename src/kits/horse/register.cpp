@@ -15,6 +15,7 @@ void registerHorseKit(eng::TypeRegistry& reg) {
       .field("dismountSide", &HorseRider::dismountSide)
       .method("Mount", &HorseRider::Mount)
       .method("Dismount", &HorseRider::Dismount);
+  reg.add<MountButtonReach>("MountButtonReach");
 }
 
 }  // namespace kits
