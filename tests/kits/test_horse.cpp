@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/renderer.h"
 #include "engine/ui.h"
 #include "kit_world.h"
 #include "kits/character/character_controller.h"
+#include "kits/character/combat.h"
 #include "kits/character/health.h"
 #include "kits/character/volumes.h"
 #include "kits/horse/horse.h"
@@ -69,6 +71,22 @@ TEST_F(Riding, TheMountButtonIsUsableOnlyWhileAFreeHorseIsInReach) {
   player->getComponent<kits::Health>()->TakeDamage(1e6f);
   engine.runFrames(1);
   EXPECT_FALSE(button->interactable) << "fallen";
+}
+
+TEST_F(Riding, AMountedSwingShowsItsPoseThenTheRiderSitsAgain) {
+  spawn("horse_brown.json", {0, 0, 1});
+  engine.runFrames(1);
+  rider->Mount();
+  engine.runFrames(1);
+  auto* pose = player->getComponent<eng::Renderer>();
+  ASSERT_NE(pose, nullptr);
+  EXPECT_EQ(pose->animationState, "ride");
+  player->getComponent<kits::MeleeCombat>()->Attack();
+  engine.runFrames(1);
+  EXPECT_EQ(pose->animationState, "attack") << "the horse kit overwrote the swing";
+  play(0.5f);
+  EXPECT_EQ(pose->animationState, "ride");
+  EXPECT_TRUE(rider->mounted());
 }
 
 TEST_F(Riding, TheStickRidesTheHorseAndDismountingPutsTheRiderBesideIt) {

@@ -31,6 +31,11 @@ void CharacterController::act(const std::string& state, float seconds) {
   actionUntil_ = time().time + seconds;
 }
 
+const std::string& CharacterController::action() const {
+  static const std::string none;
+  return time().time < actionUntil_ ? action_ : none;
+}
+
 void CharacterController::showPose(bool moving) {
   auto* r = getComponent<eng::Renderer>();
   if (!r) return;
@@ -47,7 +52,7 @@ void CharacterController::showPose(bool moving) {
     if (r->opacity <= 0) r->setEnabled(false);
     return;
   }
-  if (time().time < actionUntil_) r->animationState = action_;
+  if (!action().empty()) r->animationState = action_;
   else r->animationState = moving ? "run" : "idle";
 }
 

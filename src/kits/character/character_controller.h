@@ -29,6 +29,9 @@ class CharacterController : public eng::Behaviour {
   // Shows an action ("attack", "shoot", "hit") on the character's renderer for a moment; walking
   // ("run"), standing ("idle") and death ("die") show by themselves.
   void act(const std::string& state, float seconds = 0.35f);
+  // The action shown now, or empty once it is over; a rider's pose follows it while the controller
+  // rests in the saddle.
+  const std::string& action() const;
 
   // Seconds a fallen character lies before its body fades (over one more second) and goes from
   // view; the player's never does.

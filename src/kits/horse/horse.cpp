@@ -158,8 +158,12 @@ void HorseRider::sit() {
   eng::GameObject* ho = horse_->gameObject();
   gameObject()->setWorldPosition(ho->worldPosition() + eng::Vec3{0, horse_->seatHeight, 0});
   setYaw(*gameObject(), ho->worldRotation().y);
-  // In the saddle the rider's controller rests, so the pose is the kit's to set.
-  if (auto* r = getComponent<eng::Renderer>()) r->animationState = "ride";
+  // In the saddle the rider's controller rests, so the pose is the kit's to set: a swing or a shot
+  // shows (and sounds) while it lasts, then the rider sits again.
+  if (auto* r = getComponent<eng::Renderer>()) {
+    auto* cc = getComponent<CharacterController>();
+    r->animationState = cc && !cc->action().empty() ? cc->action() : "ride";
+  }
 }
 
 void HorseRider::onUpdate() {
