@@ -1,5 +1,6 @@
-// The counters and the goal are read from the level object shown when play starts; only the flag
-// levels count banners, as elsewhere a flag only sounds.
+// The counters and the goal are read from the level object shown when play starts; only level 17
+// counts banners: elsewhere a flag only sounds, and in level 19 its banners stand taken or not,
+// so that the defenders alone decide the win.
 #include "game/level/level_progress.h"
 
 #include <functional>
@@ -51,7 +52,7 @@ void LevelProgress::gather(eng::GameObject& level) {
   gathered_ = true;
   level_ = &level;
   int index = PrefsManager::GetCurrentLevelOfStoryOne();
-  if (index == 17 || index == 19) collect(level, flags_);
+  if (index == 17) collect(level, flags_);
   collect(level, waypoints_);
   if (auto* roster = EnemyManager::instance.get()) enemyTotal_ = roster->currentEnemies.size();
 }
