@@ -18,6 +18,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/services.h"
+#include "engine/world.h"
 
 namespace eng {
 
@@ -107,30 +108,21 @@ class Engine {
   void destroy(GameObject* obj, float delay = 0);
   void destroy(Component* c);
 
-  // The one component of type T on a root object of the loaded scenes; when there is none yet, a
-  // new object named `name` carries it in the persistent scene. For stand-in services that every
-  // scene shares.
+  // The one component of type T on a root object of the loaded scenes, made when missing (see
+  // World::service).
   template <class T>
   T& service(const std::string& name) {
-    for (Scene* s : scenes())
-      for (auto& root : s->roots())
-        if (auto* t = root->getComponent<T>(); t && !root->destroyed()) return *t;
-    GameObject* obj = createObject(name);
-    dontDestroyOnLoad(obj);
-    return *obj->addComponent<T>();
+    return World(*this).service<T>(name);
   }
 
   // --- look-ups
+  // The first active and enabled T in the loaded scenes, in scene order.
   template <class T>
   T* findFirst() const {
-    T* found = nullptr;
-    visitActive([&](GameObject& o) {
-      for (auto& c : o.components())
-        if (auto* t = componentAs<T>(c.get()); t && c->isActiveAndEnabled()) { found = t; return true; }
-      return false;
-    });
-    return found;
+    Component* c = findFirstWhere(&componentIs<T>);
+    return c ? componentAs<T>(c) : nullptr;
   }
+  Component* findFirstWhere(bool (*match)(const Component&)) const;
   Component* findFirstByType(const std::string& typeName) const;
   // Active objects with this tag, in scene order.
   std::vector<GameObject*> findWithTag(const std::string& tag) const;

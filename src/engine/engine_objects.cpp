@@ -66,6 +66,16 @@ bool Engine::visitActive(const std::function<bool(GameObject&)>& fn) const {
   return false;
 }
 
+Component* Engine::findFirstWhere(bool (*match)(const Component&)) const {
+  Component* found = nullptr;
+  visitActive([&](GameObject& o) {
+    for (auto& c : o.components())
+      if (match(*c) && c->isActiveAndEnabled()) { found = c.get(); return true; }
+    return false;
+  });
+  return found;
+}
+
 Component* Engine::findFirstByType(const std::string& typeName) const {
   Component* found = nullptr;
   visitActive([&](GameObject& o) {

@@ -8,6 +8,7 @@ namespace eng {
 
 class Engine;
 struct EngineConfig;
+class World;  // engine/world.h
 
 // engine/object.h
 class GameObject;

@@ -29,6 +29,7 @@ struct PointerState;
 class Application;
 class QualitySettings;
 class Random;
+class World;
 
 // Anything a Ref can point at. The life token dies with the target, so a Ref never dangles.
 class Trackable {
@@ -89,6 +90,8 @@ class Component : public Trackable {
   GameObject* gameObject() const { return object_; }
   const TypeInfo* typeInfo() const { return type_; }
   Engine& engine() const;
+  // What a behaviour asks of its engine (engine/world.h): objects, look-ups, scenes, time scale.
+  World world() const;
   // The engine's log, game time (its scale too), input and other per-engine services, for a
   // component whose file needs nothing else of the engine's class (engine/log.h and
   // engine/services.h define them).

@@ -1,9 +1,9 @@
 #include "game/controls/back_key.h"
 
-#include "engine/engine.h"
 #include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_pointer.h"
+#include "engine/world.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The action camera's slow motion is the global time scale, so everything on game time slows.
 #include "game/controls/view_aids.h"
 
-#include "engine/engine.h"
 #include "engine/ui_pointer.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -12,17 +12,17 @@ constexpr float kSlowMotion = 0.05f;
 
 void CustomActionCamera::onEnable() {
   if (dummyGun) dummyGun->setParentKeepingWorld(nullptr);
-  engine().setTimeScale(kSlowMotion);
+  world().setTimeScale(kSlowMotion);
 }
 
-void CustomActionCamera::onDisable() { engine().setTimeScale(1); }
+void CustomActionCamera::onDisable() { world().setTimeScale(1); }
 
 void LookAt::onUpdate() {
   if (lookObject && startLooking) gameObject()->lookAt(lookObject->worldPosition());
 }
 
 void CursorLockHide::onUpdate() {
-  eng::PointerState& pointer = engine().pointerState();
+  eng::PointerState& pointer = pointerState();
   if (!pointer.lockable) return;
   const eng::Input& in = input();
   if (!in.pointerHeld) {
@@ -49,7 +49,7 @@ void CursorLockHide::onUpdate() {
 void CursorLockHide::giveBack() {
   if (!steering_) return;
   steering_ = false;
-  eng::PointerState& pointer = engine().pointerState();
+  eng::PointerState& pointer = pointerState();
   pointer.visible = true;
   pointer.lock = eng::PointerLock::None;
 }

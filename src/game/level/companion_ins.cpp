@@ -1,13 +1,13 @@
 // Spawns a random companion at this point, then hides the point's marker.
 #include "game/level/companion_ins.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/level/death_reports.h"
 
 namespace game {
 
 void CompanionIns::InstantiateCompanion() {
-  eng::Engine& e = engine();
+  eng::World e = world();
   if (companions.empty()) {
     e.log().error("CompanionIns: no companion templates on " + gameObject()->name);
   } else {

@@ -1,7 +1,7 @@
 // Death report of a spawned companion, through the character kit's death event.
 #include "game/level/death_reports.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/minimap_activator.h"
 #include "kits/character/health.h"
@@ -14,7 +14,7 @@ void reportCompanionDeath(eng::GameObject* companion) {
     companion->addComponent<MiniMapActivator>()->npcType = MiniMapActivator::NPCType::Companion;
   auto* health = companion->getComponent<kits::Health>();
   if (!health) {
-    companion->engine().log().warning(companion->path() + " has no Health; its death cannot be reported");
+    eng::World(companion->engine()).log().warning(companion->path() + " has no Health; its death cannot be reported");
     return;
   }
   health->onDeath.addListener([c = eng::Ref<eng::GameObject>(companion)] {

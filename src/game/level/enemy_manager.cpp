@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/goals.h"
 #include "game/profile/prefs_manager.h"
@@ -35,7 +35,7 @@ void EnemyManager::EnemyKilled(eng::GameObject* enemy) {
 
 void EnemyManager::ApplyLevelRule(int level) {
   auto* gsm = GameStateManager::instance.get();
-  auto flagsLeft = [&] { return engine().findWithTag("Flag").size(); };
+  auto flagsLeft = [&] { return world().findWithTag("Flag").size(); };
   switch (level) {
     case 6:
     case 16:

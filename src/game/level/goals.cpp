@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "engine/world.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
@@ -65,7 +65,7 @@ void LevelFlag::showLooks(bool first, bool second) {
 }
 
 void LevelFlag::onStart() {
-  log().info("Flag Length " + std::to_string(engine().findWithTag("Flag").size()));
+  log().info("Flag Length " + std::to_string(world().findWithTag("Flag").size()));
   int level = PrefsManager::GetCurrentLevelOfStoryOne();
   if (level == 17) showLooks(true, true);
   if (level == 19) showLooks(false, true);
@@ -85,14 +85,14 @@ void LevelFlag::onTriggerEnter(eng::Collider& other) {
   }
   showState(gameObject(), "taken");
   for (auto& look : gameObject()->children()) showState(look.get(), "taken");
-  size_t flags = engine().findWithTag("Flag").size();
+  size_t flags = world().findWithTag("Flag").size();
   std::string count = "Flag Length " + std::to_string(flags);
   if (flags == (level == 17 ? 0u : 11u) && noEnemyLeft()) {
     log().info(count);
     complete(1.0f);
   }
   if (level == 19) log().info(count);
-  engine().destroy(this);
+  world().destroy(this);
 }
 
 void Flags::onStart() {
@@ -127,7 +127,7 @@ void DoorOpen::onTriggerEnter(eng::Collider& other) {
     door->SetTrigger("Open");
     showState(door->gameObject(), "open");
   }
-  engine().destroy(gameObject(), 3.0f);
+  world().destroy(gameObject(), 3.0f);
 }
 
 }  // namespace game

@@ -1,12 +1,12 @@
 // Level controller: creation, settings, objective screen, cut-scene phase, spawning and start of play.
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/controls/player_ui_manager.h"
 #include "game/controls/view_aids.h"
 #include "game/level/companion_ins.h"
 #include "game/level/death_reports.h"
 #include "game/level/game_state_manager.h"
-#include "game/level/shown.h"
 #include "game/level/level_manager.h"
+#include "game/level/shown.h"
 #include "game/level/tables.h"
 #include "game/menus/settings.h"
 #include "game/profile/prefs_manager.h"
@@ -36,7 +36,7 @@ void GameStateManager::InitializeSettings() {
 }
 
 void GameStateManager::onStart() {
-  engine().app().targetFrameRate = 30;
+  app().targetFrameRate = 30;
   timeCheck = false;
   source = gameObject()->getComponent<eng::AudioSource>();
   setShown(timeBar, false);
@@ -53,7 +53,7 @@ void GameStateManager::ShowObjectiveTexts() {
 
 void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
   if (!currentLevel) return;
-  engine().setTimeScale(1);
+  world().setTimeScale(1);
   currentActiveLevel = currentLevel;
   levelType = currentLevel->levelType;
   haveCutScene = currentLevel->haveCutScene;
@@ -89,7 +89,7 @@ void GameStateManager::CutSceneCompleted() {
 void GameStateManager::SkipCutScene() {
   setShown(skipButton, false);
   ShowObjectiveTexts();
-  engine().setTimeScale(1);
+  world().setTimeScale(1);
 }
 
 void GameStateManager::OkButton() {
@@ -112,7 +112,7 @@ void GameStateManager::SpawnPlayer() {
     log().error("GameStateManager: no game data; nothing to spawn");
     return;
   }
-  eng::Engine& e = engine();
+  eng::World e = world();
   eng::Vec3 pos = playerInsPos ? playerInsPos->worldPosition() : eng::Vec3{};
   eng::Vec3 rot = playerInsPos ? playerInsPos->worldRotation() : eng::Vec3{};
   if (levelType == LevelType::WarriorWithHorse) {

@@ -1,6 +1,6 @@
 // Level controller: the exits of the outcome and pause screens. Every exit sets the time scale
 // back to 1 first, so the next scene always starts unfrozen.
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/shown.h"
 #include "game/profile/prefs_manager.h"
@@ -9,16 +9,16 @@ namespace game {
 
 void GameStateManager::RetryButton() {
   setShown(loading, true);
-  engine().setTimeScale(1);
-  eng::Scene* active = engine().activeScene();
-  if (active) engine().loadScene(active->buildIndex());
+  world().setTimeScale(1);
+  eng::Scene* active = world().activeScene();
+  if (active) world().loadScene(active->buildIndex());
 }
 
 void GameStateManager::MainMenuButton() {
   setShown(loading, true);
-  engine().setTimeScale(1);
+  world().setTimeScale(1);
   PrefsManager::SetNext(3);
-  engine().loadScene(canvasSceneName);
+  world().loadScene(canvasSceneName);
 }
 
 void GameStateManager::LevelsButton() { MainMenuButton(); }

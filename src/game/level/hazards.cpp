@@ -1,8 +1,8 @@
 // Door handles and stealth triggers are one-shot; forbidden objects and info spots stay armed.
 #include "game/level/hazards.h"
 
-#include "engine/engine.h"
 #include "engine/renderer.h"
+#include "engine/world.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/goals.h"
 #include "game/level/shown.h"
@@ -16,7 +16,7 @@ void DoorHandle::onTriggerEnter(eng::Collider& other) {
     door->SetTrigger("Open");
     showState(door->gameObject(), "open");
   }
-  engine().destroy(gameObject(), 3.0f);
+  world().destroy(gameObject(), 3.0f);
 }
 
 void DontTouchThisObject::onTriggerEnter(eng::Collider& other) {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/world.h"
 #include "game/level/enemy_manager.h"
 #include "game/level/game_state_manager.h"
 #include "game/level/goals.h"
@@ -59,7 +59,7 @@ void LevelProgress::gather(eng::GameObject& level) {
 
 void LevelProgress::refreshFound() const {
   eng::GameObject* level = level_.get();
-  if (!level || found_.at == engine().contentVersion()) return;
+  if (!level || found_.at == world().contentVersion()) return;
   found_.handles.clear();
   found_.doors.clear();
   found_.tasks.clear();
@@ -68,7 +68,7 @@ void LevelProgress::refreshFound() const {
   collect(*level, found_.doors);
   collect(*level, found_.tasks);
   collect(*level, found_.finishes);
-  found_.at = engine().contentVersion();
+  found_.at = world().contentVersion();
 }
 
 void LevelProgress::onUpdate() {

@@ -1,8 +1,8 @@
 // The loading routine: starts an asynchronous load and mirrors its progress on the loading panel.
 #include "game/level/load_the_level.h"
 
-#include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ std::string progressText(float progress, const std::string& suffix) {
 
 eng::Routine LoadTheLevel(eng::Behaviour& owner, std::shared_ptr<eng::AsyncLoad>& ao,
                           std::variant<int, std::string> scene, LoadingScreen screen) {
-  eng::Engine& e = owner.engine();
+  eng::World e = owner.world();
   ao = std::holds_alternative<int>(scene) ? e.loadSceneAsync(std::get<int>(scene))
                                           : e.loadSceneAsync(std::get<std::string>(scene));
   std::shared_ptr<eng::AsyncLoad> load = ao;

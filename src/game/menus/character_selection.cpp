@@ -2,8 +2,8 @@
 // profile only.
 #include "game/menus/character_selection.h"
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/world.h"
 #include "game/menus/click.h"
 #include "game/menus/info_dialoge.h"
 #include "game/menus/top_bar.h"
@@ -71,7 +71,7 @@ void CharacterSelection::showCharacter(bool on) {
 }
 
 void CharacterSelection::makePreviewCamera() {
-  if (cam) engine().destroy(cam.get());
+  if (cam) world().destroy(cam.get());
   cam.reset();
   if (!gunCamera) return;
   eng::Vec3 pos, rot;
@@ -79,7 +79,7 @@ void CharacterSelection::makePreviewCamera() {
     pos = gunCameraIns->worldPosition();
     rot = gunCameraIns->worldRotation();
   }
-  cam = engine().instantiate(gunCamera, pos, rot);
+  cam = world().instantiate(gunCamera, pos, rot);
   if (!cam) return;
   if (auto* orbit = cam->getComponent<kits::OrbitCamera>()) {
     GunSkins* model = entry(guns, currentCharacterIndex);

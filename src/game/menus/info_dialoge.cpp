@@ -1,8 +1,8 @@
 // The message box and its close, which also hides what the callers registered with it.
 #include "game/menus/info_dialoge.h"
 
-#include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -11,12 +11,12 @@ namespace {
 // The first scene's controller continues its loading once its message is closed. It is found by
 // its registered name, so that this is the one place that knows of it; in the menu and level
 // scenes there is none.
-void continueFirstSceneLoading(eng::Engine& engine) {
-  eng::Component* splash = engine.findFirstByType("Splash");
+void continueFirstSceneLoading(eng::World world) {
+  eng::Component* splash = world.findFirstByType("Splash");
   if (!splash) return;
   std::string why;
-  if (!engine.callMethod(*splash, "ContinueLoading", eng::Value::none(), &why))
-    engine.log().error("InfoDialoge: " + why);
+  if (!world.callMethod(*splash, "ContinueLoading", eng::Value::none(), &why))
+    world.log().error("InfoDialoge: " + why);
 }
 
 }  // namespace

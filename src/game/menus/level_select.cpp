@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/world.h"
 #include "game/level/level_objective.h"
 #include "game/level/load_the_level.h"
 #include "game/menus/character_selection.h"

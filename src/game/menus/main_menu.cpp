@@ -3,8 +3,8 @@
 
 #include <cctype>
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/world.h"
 #include "game/menus/click.h"
 #include "game/menus/info_dialoge.h"
 #include "game/menus/settings.h"
@@ -90,15 +90,15 @@ void MainMenu::CharacterSelection() {
 
 void MainMenu::Exit() {
   playClick(buttonAudioSource);
-  engine().app().quit();
+  app().quit();
 }
 
 void MainMenu::open(const std::string& address) {
   playClick(buttonAudioSource);
-  engine().app().openUrl(address);
+  app().openUrl(address);
 }
 
-void MainMenu::RateUs() { open(storePageUrl(storeScheme, storeHost, kStoreDetailsPath, engine().app().identifier)); }
+void MainMenu::RateUs() { open(storePageUrl(storeScheme, storeHost, kStoreDetailsPath, app().identifier)); }
 
 void MainMenu::Promotion(const std::string& applicationIdentifier) {
   open(storePageUrl(storeScheme, storeHost, kStoreDetailsPath, applicationIdentifier));
@@ -148,7 +148,7 @@ void NameManager::SetName() {
   playClick(buttonAudioSource);
   auto* input = nameInput ? nameInput->getComponent<eng::InputField>() : nullptr;
   if (!input || input->text.empty()) {
-    engine().app().vibrate();
+    app().vibrate();
     if (required) required->setActive(true);
     return;
   }
@@ -169,7 +169,7 @@ void RateUs::onEnable() {
 
 void RateUs::RateUsButton() {
   PrefsManager::SetRateGame(3);
-  engine().app().openUrl(storePageUrl(storeScheme, storeHost, kStoreDetailsPath, engine().app().identifier));
+  app().openUrl(storePageUrl(storeScheme, storeHost, kStoreDetailsPath, app().identifier));
   gameObject()->setActive(false);
 }
 

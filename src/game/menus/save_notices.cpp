@@ -1,13 +1,13 @@
 // Saving notices: the store's state, compared each frame with what the player was last told.
 #include "game/menus/save_notices.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/menus/info_dialoge.h"
 
 namespace game {
 
 void SaveNotices::onUpdate() {
-  eng::Engine& e = engine();
+  eng::World e = world();
   if (!e.hasPrefs()) return;
   const eng::PrefsStore& store = e.prefs();
   bool recovery = !toldRecovery_ && !store.recoveryNote().empty();

@@ -1,15 +1,15 @@
 // Start-up of a run. The menu scene must follow this scene in the build list: it is loaded by index.
 #include "game/menus/splash.h"
 
-#include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/level/load_the_level.h"
 #include "game/profile/prefs_manager.h"
 
 namespace game {
 
 void Splash::onCreate() {
-  eng::Engine& e = engine();
+  eng::World e = world();
   e.setTimeScale(1);
   if (deleteAllWhenStart) PrefsManager::DeleteAllData();
   e.app().sleepTimeout = -1;
@@ -19,8 +19,8 @@ void Splash::onCreate() {
 }
 
 void Splash::ContinueLoading() {
-  if (adsManagerTemplate) engine().instantiate(adsManagerTemplate);
-  if (playServices) engine().instantiate(playServices);
+  if (adsManagerTemplate) world().instantiate(adsManagerTemplate);
+  if (playServices) world().instantiate(playServices);
   if (loadingScreen) loadingScreen->setActive(true);
   startRoutine(Method());
 }
@@ -30,7 +30,7 @@ eng::Routine Splash::Method() {
   if (loadingText) loadingText->text.clear();
   if (loadingScreen) loadingScreen->setActive(true);
   co_await eng::WaitSeconds{static_cast<float>(startDelay)};
-  eng::Scene* scene = engine().activeScene();
+  eng::Scene* scene = world().activeScene();
   int next = (scene ? scene->buildIndex() : 0) + 1;
   // The panel is already reset and shown, so the load has no first step of its own.
   startRoutine(LoadTheLevel(*this, ao, next, LoadingScreen{loadingScreen, loadingRadial, loadingText, " %", false}));

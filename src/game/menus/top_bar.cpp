@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/world.h"
 #include "game/menus/click.h"
 #include "game/profile/prefs_manager.h"
 
@@ -15,7 +15,7 @@ void TopBarScript::Initialization() {
   if (nameText) nameText->text = PrefsManager::GetPlayerName();
 }
 
-void TopBarScript::RefreshAll(eng::Engine& engine) {
+void TopBarScript::RefreshAll(eng::World world) {
   std::vector<TopBarScript*> bars;
   std::function<void(eng::GameObject&)> visit = [&](eng::GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -23,7 +23,7 @@ void TopBarScript::RefreshAll(eng::Engine& engine) {
       if (auto* bar = dynamic_cast<TopBarScript*>(c.get()); bar && bar->isActiveAndEnabled()) bars.push_back(bar);
     for (auto& ch : o.children()) visit(*ch);
   };
-  for (eng::Scene* s : engine.scenes())
+  for (eng::Scene* s : world.scenes())
     for (auto& root : s->roots()) visit(*root);
   for (TopBarScript* bar : bars) bar->Initialization();
 }

@@ -7,6 +7,7 @@
 #include "engine/registry.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class TopBarScript : public eng::Behaviour {
   // Shows what the profile holds now; the screens call it whenever cash or name change.
   void Initialization();
   // Every active top bar in the loaded scenes, after a new name.
-  static void RefreshAll(eng::Engine& engine);
+  static void RefreshAll(eng::World world);
 };
 
 enum class WhichTutorial { MainMenu = 0, WeaponSelection = 1, LevelSelection = 2, GamePlay = 3 };

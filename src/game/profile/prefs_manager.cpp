@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/engine.h"
 #include "engine/prefs_store.h"
+#include "engine/world.h"
 
 namespace game {
 
 namespace {
 
-eng::PrefsStore& store() { return eng::Engine::current().prefs(); }
+eng::PrefsStore& store() { return eng::World::current().prefs(); }
 
 int readInt(const char* key) { return store().getInt(key); }
 void writeInt(const char* key, int value) { store().setInt(key, value); }

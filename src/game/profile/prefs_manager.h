@@ -9,7 +9,7 @@ namespace game {
 // edited or very old profile near the limit must not wrap into the opposite sign.
 int addWithoutWrap(int stored, std::int64_t amount);
 
-// Static operations only. Each call goes to eng::Engine::current().prefs() at once, so nothing here
+// Static operations only. Each call goes to eng::World::current().prefs() at once, so nothing here
 // can go stale across engines, scenes or a cleared store. Flags hold 3 for yes, 0 (or absent) for no.
 class PrefsManager {
  public:

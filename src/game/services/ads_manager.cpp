@@ -5,8 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/log.h"
+#include "engine/world.h"
 #include "game/level/game_state_manager.h"
 #include "game/profile/prefs_manager.h"
 #include "game/services/rewarded_video.h"
@@ -52,12 +53,12 @@ bool parseAmount(const std::string& field, double& out) {
 // Where network B's results go. The level controller is reached through its instance; the menu
 // screens through the typed table they register with (RewardScreens). A screen that is not there
 // drops the result.
-void toLevelController(eng::Engine& engine, void (GameStateManager::*operation)()) {
+void toLevelController(eng::World world, void (GameStateManager::*operation)()) {
   if (GameStateManager* gsm = GameStateManager::instance.get()) {
     (gsm->*operation)();
     return;
   }
-  engine.log().warning("AdsManager: no level controller in the scene; the video result is dropped");
+  world.log().warning("AdsManager: no level controller in the scene; the video result is dropped");
 }
 
 }  // namespace
@@ -66,9 +67,9 @@ void toLevelController(eng::Engine& engine, void (GameStateManager::*operation)(
 
 void AdsManager::onCreate() {
   if (!instance) instance = this;
-  else engine().destroy(gameObject());
+  else world().destroy(gameObject());
   testMode = adMode == AdMode::TestMode;
-  engine().dontDestroyOnLoad(gameObject());
+  world().dontDestroyOnLoad(gameObject());
 }
 
 void AdsManager::onStart() {

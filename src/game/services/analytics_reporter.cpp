@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "game/profile/prefs_manager.h"
 #include "sdk/analytics/analytics_service.h"
 
@@ -23,7 +23,7 @@ void sendLevelEvent(const char* name) {
 
 void AnalyticsReporter::onCreate() { instance = this; }
 
-void AnalyticsReporter::onStart() { engine().dontDestroyOnLoad(gameObject()); }
+void AnalyticsReporter::onStart() { world().dontDestroyOnLoad(gameObject()); }
 
 void AnalyticsReporter::AddEvent(const std::string& EventName, const std::map<std::string, std::string>& dictionary) {
   sdk::AnalyticsService::of(engine()).customEvent(EventName, dictionary);

@@ -4,7 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/world.h"
 #include "game/services/ads_manager.h"
 #include "sdk/ads/video_network_b.h"
 
@@ -57,10 +58,10 @@ bool ShowRewardedVideo(int purpose, FirstNetwork first) {
 void RewardScreens::set(int purpose, Handler h) { table()[purpose] = std::move(h); }
 void RewardScreens::clear() { table().clear(); }
 
-void RewardScreens::deliver(eng::Engine& engine, int purpose, bool finished) {
+void RewardScreens::deliver(eng::World world, int purpose, bool finished) {
   auto it = table().find(purpose);
-  if (it != table().end() && it->second(engine, finished)) return;
-  engine.log().warning("AdsManager: no screen waits for purpose " + std::to_string(purpose) +
+  if (it != table().end() && it->second(world, finished)) return;
+  world.log().warning("AdsManager: no screen waits for purpose " + std::to_string(purpose) +
                        " in the scene; the video result is dropped");
 }
 

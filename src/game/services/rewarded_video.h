@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/fwd.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -18,20 +18,19 @@ bool ShowRewardedVideo(int purpose, FirstNetwork first = FirstNetwork::A);
 class RewardScreens {
  public:
   // Delivers a result; false when no screen of the purpose is in the loaded scenes.
-  using Handler = std::function<bool(eng::Engine&, bool finished)>;
+  using Handler = std::function<bool(eng::World, bool finished)>;
 
   template <class Screen>
   static void add(int purpose, void (Screen::*finished)(), void (Screen::*failed)()) {
-    // Generic, so that only a file that adds a screen needs the engine's class (engine/engine.h).
-    set(purpose, [finished, failed](auto& engine, bool ok) {
-      Screen* screen = engine.template findFirst<Screen>();
+    set(purpose, [finished, failed](eng::World world, bool ok) {
+      Screen* screen = world.findFirst<Screen>();
       if (!screen) return false;
       (screen->*(ok ? finished : failed))();
       return true;
     });
   }
   // Runs the purpose's handler; a result nobody waits for is logged and dropped.
-  static void deliver(eng::Engine& engine, int purpose, bool finished);
+  static void deliver(eng::World world, int purpose, bool finished);
   static void clear();
 
  private:

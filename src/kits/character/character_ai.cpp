@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/world.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
@@ -57,7 +58,7 @@ eng::GameObject* CharacterAI::detect() {
   eng::GameObject* best = nullptr;
   float bestDist = 0;
   for (const std::string& tag : targetTags)
-    for (eng::GameObject* o : engine().tagged(tag)) {
+    for (eng::GameObject* o : world().tagged(tag)) {
       if (o == self || !o->activeInHierarchy() || !canDetect(*o)) continue;
       float d = distance(o->worldPosition(), self->worldPosition());
       if (!best || d < bestDist) {
@@ -72,7 +73,7 @@ void CharacterAI::steer(const eng::Vec3& dir) { moveAlong(*this, dir); }
 
 void CharacterAI::alertAllies(eng::GameObject& target) {
   eng::GameObject* self = gameObject();
-  for (eng::GameObject* o : engine().tagged(self->tag())) {
+  for (eng::GameObject* o : world().tagged(self->tag())) {
     auto* ally = o->getComponent<CharacterAI>();
     if (!ally || ally == this || ally->target_ || !ally->isActiveAndEnabled() || dead(*o)) continue;
     if (distance(o->worldPosition(), self->worldPosition()) > alertDistance) continue;
@@ -146,7 +147,7 @@ void CompanionAI::onUpdate() {
 eng::GameObject* CompanionAI::taggedLeader() {
   eng::GameObject* kept = taggedLeader_.get();
   if (kept && kept->activeInHierarchy() && !kept->destroyed() && kept->tag() == followTag) return kept;
-  const auto& tagged = engine().tagged(followTag);
+  const auto& tagged = world().tagged(followTag);
   taggedLeader_ = tagged.empty() ? nullptr : tagged.front();
   return taggedLeader_.get();
 }

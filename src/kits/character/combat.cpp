@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "engine/world.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
@@ -134,7 +134,7 @@ void Shooter::Shoot() {
     eng::Vec3 to = t->worldPosition() + eng::Vec3{0, kChestHeight, 0} - from;
     if (to.length() > 1e-4f) flight = to.normalized();
   }
-  eng::GameObject* a = engine().createObject("Arrow");
+  eng::GameObject* a = world().createObject("Arrow");
   a->setWorldPosition(from);
   a->setLocalRotation({0, yawOf(dir), 0});
   auto* arrow = a->addComponent<Arrow>();
@@ -162,12 +162,12 @@ void Arrow::onUpdate() {
   if (hit) {
     eng::GameObject* body = bodyOf(*hit->collider);
     if (livingTarget(*body, targetTags)) hurt(*body, damage, owner);
-    engine().destroy(self);
+    world().destroy(self);
     return;
   }
   self->setWorldPosition(to);
   flown_ += step;
-  if (flown_ >= range - 1e-4f) engine().destroy(self);
+  if (flown_ >= range - 1e-4f) world().destroy(self);
 }
 
 void Shooter::itemsChanged() {

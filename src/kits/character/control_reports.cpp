@@ -1,18 +1,18 @@
 // The report hub: one log line per moment, then the listener's operations.
 #include "kits/character/control_reports.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 
 namespace kits {
 
 ControlReports* ControlReports::current = nullptr;
 
-void report(eng::Engine& engine, const std::string& moment, const std::function<void(ControlReports&)>& call) {
+void report(eng::World world, const std::string& moment, const std::function<void(ControlReports&)>& call) {
   if (!ControlReports::current) {
-    engine.log().info("control report (nobody listening): " + moment);
+    world.log().info("control report (nobody listening): " + moment);
     return;
   }
-  engine.log().info("control report: " + moment);
+  world.log().info("control report: " + moment);
   call(*ControlReports::current);
 }
 

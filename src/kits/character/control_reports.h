@@ -3,9 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace eng {
-class Engine;
-}
+#include "engine/world.h"
 
 namespace kits {
 
@@ -32,6 +30,6 @@ class ControlReports {
 };
 
 // Logs the moment and hands it to the listener, if there is one.
-void report(eng::Engine& engine, const std::string& moment, const std::function<void(ControlReports&)>& call);
+void report(eng::World world, const std::string& moment, const std::function<void(ControlReports&)>& call);
 
 }  // namespace kits

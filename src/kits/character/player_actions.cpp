@@ -3,7 +3,8 @@
 
 #include <functional>
 
-#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/world.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/combat.h"
 #include "kits/character/health.h"
@@ -11,7 +12,7 @@
 
 namespace kits {
 
-eng::GameObject* findPlayer(const eng::Engine& engine) {
+eng::GameObject* findPlayer(eng::World world) {
   eng::GameObject* found = nullptr;
   std::function<bool(eng::GameObject&)> walk = [&](eng::GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return false;
@@ -24,7 +25,7 @@ eng::GameObject* findPlayer(const eng::Engine& engine) {
       if (walk(*c)) return true;
     return false;
   };
-  for (eng::Scene* s : engine.scenes())
+  for (eng::Scene* s : world.scenes())
     for (auto& r : s->roots())
       if (walk(*r)) return found;
   return nullptr;

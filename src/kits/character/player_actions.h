@@ -2,6 +2,7 @@
 // so a scene cannot name it), and the player's death reaches the scene's own bindings.
 #pragma once
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace kits {
 
@@ -9,7 +10,7 @@ class CharacterController;
 class Health;
 
 // The character the stick drives: active, with a player-controlled controller (mounted or not).
-eng::GameObject* findPlayer(const eng::Engine& engine);
+eng::GameObject* findPlayer(eng::World world);
 
 class PlayerActions : public eng::Behaviour {
  public:

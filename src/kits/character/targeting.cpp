@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/world.h"
 #include "kits/character/health.h"
 #include "kits/character/yaw.h"
 #include "kits/horse/horse.h"
@@ -54,7 +54,7 @@ eng::GameObject* nearestTarget(eng::GameObject& self, const TargetQuery& q) {
   eng::GameObject* best = nullptr;
   float bestDist = 0;
   for (const std::string& tag : q.tags)
-    for (eng::GameObject* o : self.engine().tagged(tag)) {
+    for (eng::GameObject* o : eng::World(self.engine()).tagged(tag)) {
       if (o == &self || !o->activeInHierarchy()) continue;
       if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;
       if (!reaches(self, *o, q)) continue;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/world.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 
@@ -16,12 +17,12 @@ CharacterController* playerOf(eng::Collider& other) {
 namespace {
 // Entering or leaving a climbing or swimming volume: the player's state flips once, and the HUD
 // puts the weapon away for the action (or takes it up again) and shows the matching controls.
-void crossVolume(eng::Engine& engine, eng::Collider& other, bool CharacterController::*state, bool entering,
+void crossVolume(eng::World world, eng::Collider& other, bool CharacterController::*state, bool entering,
                  const char* action, void (ControlReports::*actionControls)()) {
   CharacterController* cc = playerOf(other);
   if (!cc || cc->riding || cc->*state == entering) return;
   cc->*state = entering;
-  report(engine, std::string(action) + (entering ? " started" : " stopped"), [&](ControlReports& r) {
+  report(world, std::string(action) + (entering ? " started" : " stopped"), [&](ControlReports& r) {
     if (entering) {
       r.WeaponBeforeAction();
       (r.*actionControls)();

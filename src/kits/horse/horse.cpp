@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/control_reports.h"
 #include "kits/character/health.h"
@@ -20,7 +20,7 @@ namespace kits {
 
 
 const std::vector<eng::Ref<Horse>>& HorseRider::horses() const {
-  const eng::Engine& e = engine();
+  eng::World e = world();
   if (horsesAt_ == e.contentVersion()) return horses_;
   horsesAt_ = e.contentVersion();
   horses_.clear();
@@ -85,7 +85,7 @@ void HorseRider::Dismount() {
   if (!spot) {
     auto* hp = getComponent<Health>();
     if (!hp || !hp->isDead()) {
-      engine().log().info(self->path() + ": no dry, free ground beside the horse to step down on");
+      log().info(self->path() + ": no dry, free ground beside the horse to step down on");
       return;
     }
     // A fallen rider comes off wherever he is.

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/ui_pointer.h"
+#include "engine/world.h"
 #include "kits/character/health.h"
 #include "kits/character/yaw.h"
 
@@ -28,7 +28,7 @@ std::vector<MinimapMap::Icon> MinimapMap::visibleIcons() const {
     }
     for (auto& ch : o.children()) walk(*ch);
   };
-  for (eng::Scene* s : engine().scenes())
+  for (eng::Scene* s : world().scenes())
     for (auto& r : s->roots()) walk(*r);
   std::stable_sort(out.begin(), out.end(), [](const Icon& a, const Icon& b) { return a.offset.length() < b.offset.length(); });
   return out;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/engine.h"
+#include "engine/world.h"
 
 namespace kits {
 
@@ -41,7 +41,7 @@ void Tween::onUpdate() {
   if (k >= 1) playing_ = false;
 }
 
-int Tweens::PlayById(eng::Engine& engine, const std::string& id) {
+int Tweens::PlayById(eng::World world, const std::string& id) {
   int played = 0;
   std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
     if (!o.activeSelf()) return;
@@ -52,9 +52,9 @@ int Tweens::PlayById(eng::Engine& engine, const std::string& id) {
       }
     for (auto& ch : o.children()) walk(*ch);
   };
-  for (eng::Scene* s : engine.scenes())
+  for (eng::Scene* s : world.scenes())
     for (auto& r : s->roots()) walk(*r);
-  if (played == 0) engine.log().info("tweens: none with id '" + id + "' to play");
+  if (played == 0) world.log().info("tweens: none with id '" + id + "' to play");
   return played;
 }
 

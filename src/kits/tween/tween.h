@@ -3,10 +3,7 @@
 #include <string>
 
 #include "engine/object.h"
-
-namespace eng {
-class Engine;
-}
+#include "engine/world.h"
 
 namespace kits {
 
@@ -35,7 +32,7 @@ class Tween : public eng::Behaviour {
 
 namespace Tweens {
 // Plays every active tween of the loaded scenes whose id is `id`; returns how many.
-int PlayById(eng::Engine& engine, const std::string& id);
+int PlayById(eng::World world, const std::string& id);
 }
 
 }  // namespace kits

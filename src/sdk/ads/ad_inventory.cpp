@@ -1,6 +1,8 @@
 // The simulated ad inventory and its video panel.
+#include "engine/log.h"
+#include "engine/services.h"
+#include "engine/world.h"
 #include "sdk/ads/ad_inventory.h"
-#include "engine/engine.h"
 
 #include <cmath>
 
@@ -16,14 +18,14 @@ const char* networkName(Network n) {
   return "?";
 }
 
-AdInventory& AdInventory::of(eng::Engine& engine) { return engine.service<AdInventory>(kObjectName); }
+AdInventory& AdInventory::of(eng::World world) { return world.service<AdInventory>(kObjectName); }
 
 void AdInventory::onCreate() { buildPanel(); }
 
 // A full-screen panel the window client draws like any other UI: a title, a countdown and a close
 // control. It stays hidden while no video plays.
 void AdInventory::buildPanel() {
-  eng::Engine& e = engine();
+  eng::World e = world();
   eng::GameObject* panel = e.createObject("VideoPanel", gameObject());
   panel->rect = {true, 0, 0, 1280, 720};
   auto* back = panel->addComponent<eng::Image>();
@@ -123,7 +125,7 @@ void AdInventory::onUpdate() {
 }
 
 void AdInventory::sendNetworkDEvent(const std::string& text) {
-  eng::Engine& e = engine();
+  eng::World e = world();
   std::function<bool(eng::GameObject&)> deliver = [&](eng::GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return false;
     if (o.name == d_.receiver)

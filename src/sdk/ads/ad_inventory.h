@@ -10,6 +10,7 @@
 
 #include "engine/fwd.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace sdk {
 
@@ -28,7 +29,7 @@ class AdInventory : public eng::Behaviour {
   static constexpr float kDefaultLength = 3;
 
   // The engine's inventory, created in the persistent scene on first use.
-  static AdInventory& of(eng::Engine& engine);
+  static AdInventory& of(eng::World world);
 
   // --- what the scenario, a test or a person sets
   void setFill(Network n, AdFill f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/world.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {
@@ -25,7 +26,7 @@ std::string unquote(const std::string& s) {
 
 }  // namespace
 
-bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, std::string& why) {
+bool runAdsCommand(eng::World world, const std::vector<std::string>& words, std::string& why) {
   static const std::map<std::string, Network> networks{
       {"A", Network::A}, {"B", Network::B}, {"C", Network::C}, {"D", Network::D}};
   static const std::map<std::string, AdFill> fills{
@@ -36,7 +37,7 @@ bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, s
                                                     {"destroyed", VideoEnd::Destroyed}};
   why = kUsage;
   if (words.size() < 3 || words[0] != "ads") return false;
-  AdInventory& inv = AdInventory::of(engine);
+  AdInventory& inv = AdInventory::of(world);
   const std::string& what = words[1];
   const std::string& arg = words[2];
   if (words.size() == 4 && what == "D" && arg == "event") {

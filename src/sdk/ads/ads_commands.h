@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/fwd.h"
+#include "engine/world.h"
 
 namespace sdk {
 
@@ -18,6 +19,6 @@ namespace sdk {
 inline constexpr const char* kAdsUsage =
     "ads A|B|C|D loaded|empty|fails, ads next finished|skipped|failed|destroyed, "
     "ads length SECONDS, ads validated yes|no, ads click yes|no, ads D event \"TEXT\"";
-bool runAdsCommand(eng::Engine& engine, const std::vector<std::string>& words, std::string& why);
+bool runAdsCommand(eng::World world, const std::vector<std::string>& words, std::string& why);
 
 }  // namespace sdk

@@ -1,7 +1,7 @@
 // Network B's stand-in over the simulated inventory.
 #include "sdk/ads/video_network_b.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {
@@ -9,11 +9,11 @@ namespace sdk {
 bool VideoNetworkB::IsReady() { return IsReady(kDefaultPlacement); }
 
 bool VideoNetworkB::IsReady(const std::string& placementId) {
-  return AdInventory::of(eng::Engine::current()).placementReady(placementId);
+  return AdInventory::of(eng::World::current()).placementReady(placementId);
 }
 
 void VideoNetworkB::Show(const std::string& placementId, ShowOptions options) {
-  AdInventory& inv = AdInventory::of(eng::Engine::current());
+  AdInventory& inv = AdInventory::of(eng::World::current());
   auto callback = std::move(options.resultCallback);
   auto report = [callback](ShowResult r) {
     if (callback) callback(r);

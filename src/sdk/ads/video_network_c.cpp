@@ -1,7 +1,7 @@
 // Network C's stand-in over the simulated inventory.
 #include "sdk/ads/video_network_c.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {
@@ -16,7 +16,7 @@ struct SharedVideo : eng::Behaviour {
 }  // namespace
 
 std::shared_ptr<Video> Video::Instance() {
-  AdInventory& inv = AdInventory::of(eng::Engine::current());
+  AdInventory& inv = AdInventory::of(eng::World::current());
   auto* holder = inv.gameObject()->getComponent<SharedVideo>();
   if (!holder) holder = inv.gameObject()->addComponent<SharedVideo>();
   return holder->video;
@@ -25,7 +25,7 @@ std::shared_ptr<Video> Video::Instance() {
 void Video::LoadAd(const AdRequest& request, const std::string& adUnitId) {
   lastRequest_ = request;
   lastAdUnit_ = adUnitId;
-  AdInventory& inv = AdInventory::of(eng::Engine::current());
+  AdInventory& inv = AdInventory::of(eng::World::current());
   unsigned long long seq = ++loadSeq_;
   std::weak_ptr<Video> weak = weak_from_this();
   if (adUnitId.empty()) {
@@ -47,9 +47,9 @@ void Video::LoadAd(const AdRequest& request, const std::string& adUnitId) {
 }
 
 void Video::Show() {
-  AdInventory& inv = AdInventory::of(eng::Engine::current());
+  AdInventory& inv = AdInventory::of(eng::World::current());
   if (!loaded_) {
-    inv.engine().log().warning("network C: show called before a video loaded");
+    inv.log().warning("network C: show called before a video loaded");
     return;
   }
   loaded_ = false;

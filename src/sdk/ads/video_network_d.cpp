@@ -1,16 +1,16 @@
 // Network D's stand-in over the simulated inventory.
 #include "sdk/ads/video_network_d.h"
 
-#include "engine/engine.h"
+#include "engine/world.h"
 #include "sdk/ads/ad_inventory.h"
 
 namespace sdk {
 
 namespace {
 // The closures below are kept and run by the inventory itself, so its pointer stays good.
-AdInventory* inventory() { return &AdInventory::of(eng::Engine::current()); }
+AdInventory* inventory() { return &AdInventory::of(eng::World::current()); }
 bool startedOrWarn(AdInventory* inv) {
-  if (!inv->networkD().started) inv->engine().log().warning("network D: not started");
+  if (!inv->networkD().started) inv->log().warning("network D: not started");
   return inv->networkD().started;
 }
 }  // namespace
@@ -20,7 +20,7 @@ void VideoNetworkD::SetSdkKey(const std::string& key) { inventory()->networkD().
 void VideoNetworkD::Start() {
   AdInventory* inv = inventory();
   if (inv->networkD().sdkKey.empty()) {
-    inv->engine().log().error("network D: no SDK key was set; not started");
+    inv->log().error("network D: no SDK key was set; not started");
     return;
   }
   inv->networkD().started = true;

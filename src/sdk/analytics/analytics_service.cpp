@@ -9,12 +9,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/world.h"
 
 namespace sdk {
 
-AnalyticsService& AnalyticsService::of(eng::Engine& engine) { return engine.service<AnalyticsService>(kObjectName); }
+AnalyticsService& AnalyticsService::of(eng::World world) { return world.service<AnalyticsService>(kObjectName); }
 
 AnalyticsResult AnalyticsService::customEvent(const std::string& name,
                                               const std::map<std::string, std::string>& parameters) {
@@ -33,7 +33,7 @@ AnalyticsResult AnalyticsService::customEvent(const std::string& name,
 
   // Run at once, the answer is the write's; run after a frame, nobody waits for it.
   auto result = std::make_shared<AnalyticsResult>(AnalyticsResult::Queued);
-  engine().afterCommit([self = eng::Ref<AnalyticsService>(this), result, name, text] {
+  world().afterCommit([self = eng::Ref<AnalyticsService>(this), result, name, text] {
     if (self) *result = self->write(name, text);
   });
   return *result;
@@ -53,7 +53,7 @@ AnalyticsResult AnalyticsService::write(const std::string& name, const std::stri
   if (fd >= 0) ::close(fd);
   if (!ok) {
     std::string why = err == ELOOP ? "it is a symbolic link" : err != 0 ? std::strerror(err) : "write failed";
-    engine().log().error("analytics: event '" + name + "' not written to " + outbox.string() + ": " + why);
+    log().error("analytics: event '" + name + "' not written to " + outbox.string() + ": " + why);
     return AnalyticsResult::WriteFailed;
   }
   return AnalyticsResult::Sent;

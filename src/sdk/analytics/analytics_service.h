@@ -9,6 +9,7 @@
 
 #include "engine/fwd.h"
 #include "engine/registry.h"
+#include "engine/world.h"
 
 namespace sdk {
 
@@ -28,7 +29,7 @@ class AnalyticsService : public eng::Component {
   static constexpr std::size_t kKeptEvents = 64;
 
   // The engine's service, created in the persistent scene on first use.
-  static AnalyticsService& of(eng::Engine& engine);
+  static AnalyticsService& of(eng::World world);
 
   // The folder the outbox lives in (the profile's data folder). Until it is known, events are
   // kept in memory only.
