@@ -15,7 +15,6 @@ namespace {
 // The standard place of the Debian font package the game draws its texts with.
 const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color sdl(const eng::Color& c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
 const eng::Color kGround{0.13f, 0.16f, 0.14f, 1};

@@ -17,7 +17,6 @@ const eng::Color kPicked{0.25f, 0.55f, 0.95f, 0.45f};
 const eng::Color kMark{1.0f, 0.85f, 0.2f, 1};
 constexpr float kNoWrap = 4000;  // labels wrap at their width; the panel's clip cuts long lines instead
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 void setColour(SDL_Renderer* r, const eng::Color& c) { SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a)); }
 
 }  // namespace

@@ -9,8 +9,6 @@ namespace app {
 
 namespace {
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 constexpr int kDiscSize = 128;  // the thumb button's picture, drawn once and scaled
 
 }  // namespace

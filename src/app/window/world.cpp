@@ -24,9 +24,6 @@ constexpr double kFightSeconds = 8;        // and it plays on this long after th
 constexpr Uint8 kSeeThrough = 80;          // the alpha of what stands over the followed object
 constexpr float kEngageMetres = 10;        // a fighter this near him can engage him: nothing hides it
 constexpr float kGroundMargin = 128;       // window pixels the ground's picture reaches past each edge
-const eng::Color kShadow{0, 0, 0, 0.3f};
-
-Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 

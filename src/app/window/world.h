@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <memory>
@@ -17,6 +18,11 @@
 namespace app {
 
 struct View;
+
+// A colour channel of 0..1 as SDL's byte.
+inline Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// The soft shadow at the foot of what stands in the world.
+inline const eng::Color kShadow{0, 0, 0, 0.3f};
 
 // Pictures being read from the art folder on threads of their own, by path relative to the folder.
 using Decoding = std::map<std::string, std::future<SDL_Surface*>>;

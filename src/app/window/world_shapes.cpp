@@ -9,9 +9,7 @@
 namespace app {
 
 namespace {
-Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 eng::Color shade(const eng::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-const eng::Color kShadow{0, 0, 0, 0.3f};
 }  // namespace
 
 void WorldPainter::polygon(const std::vector<SDL_FPoint>& pts, const eng::Color& c) {
