@@ -276,6 +276,43 @@ TEST(WindowWorld, TheWarriorsSwingAndShotAreSeenAndHeardWithNobodyInReach) {
   }
 }
 
+// The package's weapons are thin dark lines, lost against the ground at the view's size: what a
+// fighter holds shows pale-rimmed, and a blow leaves a pale arc in front of him for a moment.
+TEST(WindowWorld, AWeaponInHandAndTheSweepOfABlowShow) {
+  NEEDS_ART();
+  struct Shot {
+    int hand, sweep;  // pale pixels on his figure, and beside it where a blow sweeps
+  };
+  auto shoot = [](std::vector<std::string> held, const char* state, int frames) {
+    World w;
+    eng::GameObject* me = w.put("Warrior", "warrior", {0, 0, 0}, "Player");
+    me->getComponent<eng::Renderer>()->held = std::move(held);
+    w.draw();
+    me->getComponent<eng::Renderer>()->animationState = state;
+    w.draw(frames);
+    SDL_FPoint at = w.where(me);
+    float m = w.metre();
+    auto pale = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(w.screen.at(x, y), w.screen.surface->format, &r, &g, &b);
+      return r > 150 && g > 150 && b > 120;
+    };
+    // The arc reaches out beyond his figure on the side he faces.
+    auto beside = [&](float from, float to) { return w.screen.count(at.x + from * m, at.y - 1.2f * m, at.x + to * m, at.y, pale); };
+    return Shot{w.screen.count(at.x - 0.5f * m, at.y - 2 * m, at.x + 0.5f * m, at.y, pale), beside(-1.2f, -0.45f) + beside(0.45f, 1.2f)};
+  };
+  Shot bare = shoot({}, "idle", 1), armed = shoot({"short sword"}, "idle", 1);
+  EXPECT_GT(armed.hand, bare.hand + 15) << "the sword in his hand";
+  for (bool sword : {true, false}) {
+    SCOPED_TRACE(sword ? "a sword" : "a fist");
+    std::vector<std::string> held;
+    if (sword) held = {"short sword"};
+    // A fifth of a second into the blow, and a second after it began.
+    Shot blow = shoot(held, "attack", 6), after = shoot(held, "attack", 30);
+    EXPECT_GT(blow.sweep, after.sweep + 50) << "the arc of the blow";
+  }
+}
+
 TEST(WindowWorld, AFadingBodyIsDrawnAsFaintAsItsOpacity) {
   NEEDS_ART();
   auto brightness = [](float opacity, bool switchedOff = false) {

@@ -258,6 +258,7 @@ std::optional<Catalogue> parseCatalogue(const std::string& textIn, const std::st
       for (auto& [name, v] : m->items()) c.models[name] = readModel(name, v);
     }
     for (auto& [name, m] : c.models) {
+      for (auto& [item, file] : m.held) c.heldLayers.insert(file);
       if (!m.theme.empty() && !c.themes.count(m.theme))
         throw Fault("models." + name + ".theme names the unknown theme \"" + m.theme + "\"");
       // A state's look is drawn as it is: it has no states of its own to follow.

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ struct Catalogue {
   std::string viewTag = "MainCamera";
   std::map<std::string, std::string> states;  // animation state -> the package's animation name
   std::map<std::string, ModelArt> models;
+  // The animation files some model holds in hand: weapons, drawn rimmed wherever they show (also as
+  // a model's own layer, the rider's sword), since the package draws them too thin to see.
+  std::set<std::string> heldLayers;
   // Until every scene object carries its renderer, objects with these tags take this model.
   std::map<std::string, std::string> byTag;
   std::map<std::string, SpriteArt> sprites;

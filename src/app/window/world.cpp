@@ -355,7 +355,7 @@ void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& 
   // Seated, the figure sinks into the saddle and nothing of it shows below the seat.
   float drop = seated ? catalogue_.seatDrop * pixelsPerMetre() : 0;
   int direction = art.facing >= 0 ? art.facing : m.direction;
-  auto drawLayer = [&](const std::string& file) {
+  auto drawLayer = [&](const std::string& file, float rim) {
     const AnimationSet* set = sprites_.animations(file);
     if (!set) return;
     const Animation* a = set->find(wanted);
@@ -370,11 +370,13 @@ void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& 
       flip = direction >= 3 && direction <= 5;
     }
     if (c && c->w > 0)
-      sprites_.draw(sprites_.texture(set->image), *c, at.x, at.y + drop, zoom, alpha_, flip, seated ? drop / zoom : -1);
+      sprites_.drawRimmed(set->image, *c, at.x, at.y + drop, zoom, alpha_, flip, seated ? drop / zoom : -1, rim);
   };
-  for (auto& layer : art.layers) drawLayer(layer);
+  auto rim = [&](const std::string& file) { return catalogue_.heldLayers.count(file) ? rimPixels() : 0.0f; };
+  for (auto& layer : art.layers) drawLayer(layer, rim(layer));
   for (auto& item : look.held)
-    if (auto it = art.held.find(item); it != art.held.end()) drawLayer(it->second);
+    if (auto it = art.held.find(item); it != art.held.end()) drawLayer(it->second, rim(it->second));
+  if (!effect) drawSweep(m, at, drop, now);
 }
 
 float WorldPainter::barTop(SDL_FPoint at) const { return at.y - 100 * scale_ * catalogue_.zoom / 1.5f; }

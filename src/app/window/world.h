@@ -50,11 +50,18 @@ class Sprites {
   // right when `flip`; nothing of it below `cutBelow` sheet pixels above the offset point, if set.
   void draw(SDL_Texture* sheet, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha = 255,
             bool flip = false, float cutBelow = -1);
+  // The same over a pale rim `rim` window pixels wide of the cell's own shape (none at 0), so that a
+  // thin dark picture (a weapon in hand) shows against any ground.
+  void drawRimmed(const std::string& sheetPath, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha,
+                  bool flip, float cutBelow, float rim);
 
  private:
   SDL_Renderer* renderer_;
   eng::Log& log_;
   std::string dir_;
+  // A sheet in white where it has anything, read once.
+  SDL_Texture* silhouette(const std::string& relativePath);
+
   std::map<std::string, SDL_Texture*> textures_;  // null: could not be loaded
   Decoding decoding_;
   std::map<std::string, std::unique_ptr<AnimationSet>> animations_;
@@ -155,6 +162,9 @@ class WorldPainter {
   void listen(const Drawable& d, Motion& m, double now);
   void drawObject(const Drawable& d, eng::Engine& engine);
   void drawCharacter(const ModelArt& art, const Look& look, Motion& m, SDL_FPoint at, double now);
+  float rimPixels() const;  // around what a figure holds
+  // The pale arc a blow leaves where the weapon swept, for a moment after it began.
+  void drawSweep(const Motion& m, SDL_FPoint at, float drop, double now);
   void drawShape(const ModelArt& art, const eng::GameObject& o, const Motion* m, SDL_FPoint at, double now);
   void drawHorse(const eng::Color& c, const Motion* m, SDL_FPoint at, double now);
   void drawHealthBar(SDL_FPoint at, float health);
