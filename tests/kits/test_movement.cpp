@@ -3,6 +3,7 @@
 #include "kits/character/character_controller.h"
 #include "kits/character/follow_camera.h"
 #include "kits/character/health.h"
+#include "kits/character/motion.h"
 #include "kits/character/volumes.h"
 #include "kits/horse/horse.h"
 #include "kits/tween/tween.h"
@@ -51,10 +52,58 @@ TEST_F(Movement, AWallStopsTheWalkAtItsFaceAndAnAngledPushSlidesAlongIt) {
   }
 }
 
+TEST_F(Movement, AWalkMetSquareOnByAHouseEdgesRoundItsNearerCorner) {
+  // A house 4 m wide across the way (x from -2 to 2, z from 3 to 7); the stick pushes straight at it.
+  struct Case { float startX; float endX; const char* what; };
+  const Case cases[] = {{0.8f, 2.5f, "off its middle: round the nearer corner"},
+                        {-0.8f, -2.5f, "the other way"},
+                        {0, -2.5f, "at its middle: round one side all the same (its left)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::GameObject* w = spawn("warrior_on_foot.json", {c.startX, 0, 0});
+    eng::GameObject* house = wall("House", {0, 0, 5}, {4, 3, 4});
+    engine.runFrames(1);
+    holdStick(0, 1);
+    play(3);
+    holdStick(0, 0);
+    EXPECT_GT(w->worldPosition().z, 8) << "past the house";
+    EXPECT_NEAR(w->worldPosition().x, c.endX, 0.1f) << "along its face, just clear of the corner";
+    engine.destroy(w);
+    engine.destroy(house);
+    engine.runFrames(1);
+  }
+}
+
+TEST_F(Movement, AWideWallOrANarrowRoundingStillStopsAWalkMetSquareOn) {
+  eng::GameObject* w = spawn("warrior_on_foot.json");
+  eng::GameObject* rock = wall("Wall", {0, 0, 3.5f}, {12, 3, 1});
+  engine.runFrames(1);
+  holdStick(0, 1);
+  play(1.5f);
+  EXPECT_NEAR(w->worldPosition().x, 0, 0.01f) << "no corner within reach: it stands";
+  EXPECT_NEAR(w->worldPosition().z, 2.5f, 0.05f);
+  engine.destroy(rock);
+  holdStick(0, 0);
+  engine.runFrames(1);
+  w->setWorldPosition({0, 0, 0});
+  eng::GameObject* house = wall("House", {0, 0, 5}, {4, 3, 4});
+  auto* cc = w->getComponent<kits::CharacterController>();
+  cc->roundCorners = kits::kRoundCorners;
+  w->setWorldPosition({0.8f, 0, 0});
+  engine.runFrames(1);
+  holdStick(0, 1);
+  play(2);
+  EXPECT_LT(w->worldPosition().z, 3) << "stopped at the face";
+  engine.destroy(house);
+}
+
 TEST_F(Movement, AClosedGateBlocksUntilItsTweenOpensItAndTriggersNeverBlock) {
   eng::GameObject* w = spawn("warrior_on_foot.json");
   wall("Zone", {0, 0, 2}, {4, 3, 1}, true);
   eng::GameObject* gate = wall("Gate", {0, 0, 5}, {4, 3, 0.5f});
+  // In its wall, so that the warrior cannot edge round the gate.
+  wall("WallLeft", {-6, 0, 5}, {8, 3, 0.5f});
+  wall("WallRight", {6, 0, 5}, {8, 3, 0.5f});
   auto* tween = gate->addComponent<kits::Tween>();
   tween->id = "OpenDoor";
   tween->to = {0, -4, 5};  // sinks into the ground

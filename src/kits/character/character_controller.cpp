@@ -77,7 +77,8 @@ void CharacterController::onUpdate() {
   eng::GameObject* self = gameObject();
   if (want.length() > 0.01f) setYaw(*self, yawOf(want));
   eng::Vec3 step = want * (moveSpeed * (swimming ? swimSpeedFactor : 1) * dt);
-  eng::Vec3 made = moveBody(*self, step);
+  // On a wall the push climbs it rather than edging round.
+  eng::Vec3 made = moveBody(*self, step, nullptr, climbing ? kRoundCorners : roundCorners);
   showPose(flat(made).length() > 1e-4f);
   if (climbing) {
     // On a wall there is no falling; pushing into it climbs it, and over its top the stick goes on.

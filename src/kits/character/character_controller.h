@@ -14,6 +14,9 @@ class CharacterController : public eng::Behaviour {
   float gravity = 15;
   float climbSpeed = 2;          // metres per second up a wall while climbing
   float swimSpeedFactor = 0.6f;  // share of moveSpeed while swimming
+  // Metres a walk met square on by a wall or a house edges sideways to get round it (the nearer
+  // corner within this wins); the player's is wide, so that he is never stopped dead by a house.
+  float roundCorners = 0.6f;
   // Set by the follow camera: the stick pushes relative to this object's yaw.
   eng::Ref<eng::GameObject> cameraView;
 

@@ -17,8 +17,6 @@ namespace {
 // so collision hooks fire, while the shrunk shape used for the move stays clear of it.
 constexpr float kSkin = 0.02f;
 constexpr int kBisections = 10;
-// A body stopped by a corner it only clips edges round it, stepping aside by up to this much.
-constexpr float kCornerMargin = 0.6f;
 
 eng::Shape shrunk(eng::Shape s, float by) {
   if (s.sphere) s.radius = std::max(0.0f, s.radius - by);
@@ -49,7 +47,7 @@ eng::Shape sweptBounds(const std::vector<eng::Shape>& shapes, const eng::Vec3& d
 
 }  // namespace
 
-eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::GameObject* ignore) {
+eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::GameObject* ignore, float roundBy) {
   if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) return {};
   // Scratch lists kept between moves, so that a frame of walking allocates nothing; no move runs
   // inside another.
@@ -69,16 +67,22 @@ eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::Gam
     }
     return false;
   };
-  eng::overlapShape(body.engine(), sweptBounds(own, delta), near);
-  for (eng::Collider* c : near) {
-    eng::GameObject* o = c->gameObject();
-    if (within(o, &body) || within(o, ignore)) continue;
-    if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;
-    eng::Shape s = c->worldShape();
-    // Only what the body is already well inside lets it go: a body that came to rest against a
-    // wall (within rounding of its skin) is still stopped by it.
-    if (!touches(s, {}, kSkin)) walls.push_back(s);
-  }
+  // What could stop the move.
+  auto gather = [&](const eng::Shape& bounds) {
+    walls.clear();
+    eng::overlapShape(body.engine(), bounds, near);
+    for (eng::Collider* c : near) {
+      eng::GameObject* o = c->gameObject();
+      if (within(o, &body) || within(o, ignore)) continue;
+      if (auto* h = o->getComponent<Health>(); h && h->isDead()) continue;
+      eng::Shape s = c->worldShape();
+      // Only what the body is already well inside lets it go: a body that came to rest against a
+      // wall (within rounding of its skin) is still stopped by it.
+      if (touches(s, {}, kSkin)) continue;
+      walls.push_back(s);
+    }
+  };
+  gather(sweptBounds(own, delta));
   auto blocked = [&](const eng::Vec3& offset) {
     for (const eng::Shape& w : walls)
       if (touches(w, offset)) return true;
@@ -99,15 +103,25 @@ eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::Gam
     }
     made += step * lo;
   }
-  // Stopped short by the end of a rail or a wall's corner that it only clips, the body edges
-  // round it: a horse ridden onto a bridge a little off its middle is guided in, not held.
+  // Stopped short by the end of a rail, a wall's corner or a house it meets square on, the body
+  // edges round it: a horse ridden onto a bridge a little off its middle is guided in, and a
+  // warrior walking into a house slides along its face to the nearer corner instead of standing.
   eng::Vec3 wanted{delta.x, 0, delta.z};
   float want = wanted.length();
   if (want > 1e-4f && eng::Vec3{made.x, 0, made.z}.length() < want * 0.5f) {
     eng::Vec3 side = eng::Vec3{-wanted.z, 0, wanted.x} * (1.0f / want);
+    float margin = roundBy;
+    if (margin > kRoundCorners) {
+      // The walls beside the way too, as far as the body may edge.
+      eng::Shape reach = sweptBounds(own, made + wanted);
+      reach.half = reach.half + eng::Vec3{margin, 0, margin};
+      gather(reach);
+    }
+    // The side it already slides to first, so that a slanted push keeps its way.
+    float first = dot(eng::Vec3{made.x, 0, made.z}, side) < 0 ? -1.0f : 1.0f;
     bool rounded = false;
-    for (float d = 0.05f; d <= kCornerMargin + 1e-4f && !rounded; d += 0.05f)
-      for (float sign : {1.0f, -1.0f}) {
+    for (float d = 0.05f; d <= margin + 1e-4f && !rounded; d += 0.05f)
+      for (float sign : {first, -first}) {
         eng::Vec3 aside = side * (sign * d);
         if (blocked(made + aside + wanted)) continue;
         eng::Vec3 nudge = side * (sign * std::min(d, want));

@@ -54,6 +54,7 @@ void registerCharacterKit(eng::TypeRegistry& reg) {
       .field("gravity", &CharacterController::gravity)
       .field("climbSpeed", &CharacterController::climbSpeed)
       .field("swimSpeedFactor", &CharacterController::swimSpeedFactor)
+      .field("roundCorners", &CharacterController::roundCorners)
       .field("bodyFadeAfter", &CharacterController::bodyFadeAfter)
       .method("Jump", &CharacterController::Jump);
   reg.add<FollowCamera>("FollowCamera")

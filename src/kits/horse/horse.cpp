@@ -185,7 +185,7 @@ void HorseRider::onUpdate() {
     if (want.length() > 1) want = want.normalized();
     eng::GameObject* ho = h->gameObject();
     if (want.length() > 0.01f) {
-      moveBody(*ho, want * (h->speed * time().deltaTime), gameObject());
+      moveBody(*ho, want * (h->speed * time().deltaTime), gameObject(), cc->roundCorners);
       setYaw(*ho, yawOf(want));
     }
   }
