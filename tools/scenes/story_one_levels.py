@@ -4,6 +4,8 @@ Every level is laid out around the player's spawn point at the origin, facing +z
 houses and closed gates are solid box colliders; goals and hazards are trigger boxes. The `Path`
 children are plain points that mark the way around the obstacles (they hold no component).
 """
+import math
+
 from scene_tools import GSM, ROSTER, call, ids, obj, remap, template
 
 ACTION_CAMERA = ids.take()  # the eagle eye of the cliff level; the HUD's action button toggles it
@@ -38,6 +40,14 @@ def at(pos, rot=0):
 def box(size, trigger=False, y=None):
     return {"type": "BoxCollider", "isTrigger": trigger, "size": list(size),
             "center": [0, size[1] / 2 if y is None else y, 0]}
+
+
+def under_pitched(parent, pitch, spot):
+    """The local position, under a parent at `parent` pitched down by `pitch` degrees, of a child
+    whose world position is `spot`."""
+    c, s = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
+    x, y, z = (spot[k] - parent[k] for k in range(3))
+    return [round(x, 4), round(y * c + z * s, 4), round(-y * s + z * c, 4)]
 
 
 def look(model):
@@ -387,8 +397,12 @@ def cliff_archer(p):
     p.solid("CliffRight", (5, 0), (1, 0.8, 6), "fence")
     # Standing at the lookout offers the eagle eye: the action button slows time for an aimed shot.
     p.volume("Lookout", "GenericActionTrigger", (0, 0.5), (4, 2, 3), "marker")
-    dummy = obj("DummyBow", transform=at((0.4, -0.5, 0.8)), comps=[look("arrow")])
-    p.add(obj("ActionCamera", oid=ACTION_CAMERA, active=False, transform={"position": [0, 4, -3], "rotation": [25, 0, 0]},
+    # The eagle eye leaves its dummy bow where it holds it: held so that it then lies on the ground
+    # at the lookout, flat, rather than hanging in the air where the camera is.
+    eye, pitch = [0, 4, -3], 25
+    dummy = obj("DummyBow", transform={"position": under_pitched(eye, pitch, (0.6, 0.02, 0.5)), "rotation": [-pitch, 0, 0]},
+                comps=[look("arrow")])
+    p.add(obj("ActionCamera", oid=ACTION_CAMERA, active=False, transform={"position": eye, "rotation": [pitch, 0, 0]},
               comps=[{"type": "CustomActionCamera", "dummyGun": dummy["id"]}], children=[dummy]))
     p.props("pine", (1.5, 3, 1.5), (-10, 10), (10, 12))
     p.enemy("archer", (-6, 15))

@@ -1,8 +1,16 @@
 // Camera and view aids: slow motion around a pause, facing a target, the pointer, the tyre.
 #include "game/controls/view_aids.h"
+
+#include <cmath>
+
+#include "engine/prefs_store.h"
 #include "engine/ui_pointer.h"
 #include "game/level/game_state_manager.h"
+#include "game/register.h"
 #include "hud_fixture.h"
+#include "kits/register.h"
+#include "sdk/register.h"
+#include "support/fresh_dir.h"
 
 namespace hud_test {
 namespace {
@@ -169,6 +177,45 @@ TEST_F(ViewAids, TheTyreTurnsTenDegreesAFrameWhateverTheFrameTimeAndWhilePaused)
   gsm_->PauseGame();
   frames(3);
   EXPECT_NEAR(tyre->localRotation().x, 50, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hud_test
+
+namespace hud_test {
+namespace {
+
+// The cliff level as shipped: the eagle eye leaves its dummy bow behind, and it must lie where a
+// player sees it make sense (on the ground at the lookout), not hang in the air where the eagle
+// eye's camera held it.
+TEST(CliffLevel, TheEagleEyeLeavesItsDummyBowOnTheGroundAtTheLookout) {
+  auto dir = test_support::freshDir("warrior-cliff");
+  eng::Engine engine;
+  kits::registerKitTypes(engine.types());
+  sdk::registerSdkTypes(engine.types());
+  game::registerGameTypes(engine.types());
+  engine.setPrefs(std::make_unique<eng::PrefsStore>(dir / "prefs.db", engine.log()));
+  engine.setBuildList({"Splash", "Menus", "StoryOne_Levels"});
+  engine.prefs().setInt("Map", 1);
+  engine.prefs().setInt("CurrentLevelOfStoryOne", 11);
+  engine.loadSceneNow("StoryOne_Levels");
+  engine.runFrames(2);
+  engine.findPath("Canvas/ObjectiveScreen/OkButton")->getComponent<eng::Button>()->click();
+  engine.runFrames(45);
+  eng::GameObject* eagleEye = engine.findPath("LevelLoader/Level12/ActionCamera");
+  ASSERT_NE(eagleEye, nullptr);
+  eagleEye->setActive(true);
+  engine.runFrames(2);
+  eagleEye->setActive(false);
+  engine.runFrames(2);
+  eng::GameObject* bow = engine.findPath("DummyBow");
+  ASSERT_NE(bow, nullptr) << "left behind at the scene's root";
+  eng::GameObject* lookout = engine.findPath("LevelLoader/Level12/Lookout");
+  ASSERT_NE(lookout, nullptr);
+  EXPECT_NEAR(bow->worldPosition().y, 0, 0.1f) << "on the ground";
+  eng::Vec3 apart = bow->worldPosition() - lookout->worldPosition();
+  EXPECT_LT(std::hypot(apart.x, apart.z), 1.5f) << "at the lookout";
+  EXPECT_NEAR(bow->worldRotation().x, 0, 0.5f) << "lying flat";
 }
 
 }  // namespace
