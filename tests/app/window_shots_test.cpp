@@ -124,4 +124,13 @@ TEST(WindowShots, TheCompletedScreenShowsItsButtons) {
   EXPECT_GT(p.count(340, 60, 940, 140, gold), 100) << "the title's letters";
 }
 
+// A HUD button that turns something on (the cliff's eagle eye, the bow's zoom) shows lit while it is.
+TEST(WindowShots, TheEagleEyeAndZoomButtonsShowLitWhileOn) {
+  Picture p;
+  ASSERT_NO_FATAL_FAILURE(shoot("eagle_eye", p));
+  auto lit = [](SDL_Color c) { return c.r > 150 && c.g > 110 && c.b < 70; };
+  EXPECT_GT(p.count(1145, 255, 1245, 355, lit), 1500) << "the eagle eye's button";
+  EXPECT_GT(p.count(1015, 345, 1105, 435, lit), 1000) << "the zoom's button";
+}
+
 }  // namespace

@@ -238,17 +238,29 @@ void PlayerUIManager::SetAlwaysAim(bool on) {
 void PlayerUIManager::OnClick_BowZoom() {
   toggleZoom = !toggleZoom;
   SetAlwaysAim(toggleZoom);
+  Light(bowZoomButton.get(), toggleZoom);
 }
 
 void PlayerUIManager::ShowBowZoomButton() {
   setShown(bowZoomButton, true);
   toggleZoom = false;
+  Light(bowZoomButton.get(), false);
 }
 
 void PlayerUIManager::HideBowZoomButton() {
   setShown(bowZoomButton, false);
   SetAlwaysAim(false);
   toggleZoom = false;
+  Light(bowZoomButton.get(), false);
+}
+
+void PlayerUIManager::EagleEyeShown(bool on) { Light(actionButton.get(), on); }
+
+void PlayerUIManager::Light(eng::GameObject* button, bool on) {
+  auto* image = button ? button->getComponent<eng::Image>() : nullptr;
+  if (!image) return;
+  auto own = ownColours_.try_emplace(button, image->color).first;
+  image->color = on ? kSelectedWeapon : own->second;
 }
 
 }  // namespace game

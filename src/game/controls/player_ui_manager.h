@@ -2,6 +2,7 @@
 // player's item manager, and switches control sets when the kits report climbing, swimming,
 // riding, bow aiming or an action prompt.
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engine/object.h"
@@ -53,6 +54,9 @@ class PlayerUIManager : public eng::Behaviour, public kits::ControlReports {
   void EquipWeapon_Bow();
   void EquipWeapon_UnArmed();
   void OnClick_BowZoom();
+  // The eagle eye (an action camera) went on or off: the action button that toggles it shows lit
+  // while it is on.
+  void EagleEyeShown(bool on);
 
   // What the kits report.
   void WeaponBeforeAction() override;
@@ -79,7 +83,10 @@ class PlayerUIManager : public eng::Behaviour, public kits::ControlReports {
   void HighlightWeapon();
   void SetAlwaysAim(bool on);
   bool toggleZoom = false;
+  // A button that toggles something shows lit in the highlight colour while it is on, else its own.
+  void Light(eng::GameObject* button, bool on);
   std::vector<eng::Color> buttonColors_;  // each weapon button's own colour, as the scene gave it
+  std::map<const eng::GameObject*, eng::Color> ownColours_;  // of the buttons lit, before they were
 };
 
 

@@ -3,6 +3,7 @@
 
 #include "engine/ui_pointer.h"
 #include "engine/world.h"
+#include "game/controls/player_ui_manager.h"
 
 namespace game {
 
@@ -13,9 +14,13 @@ constexpr float kSlowMotion = 0.05f;
 void CustomActionCamera::onEnable() {
   if (dummyGun) dummyGun->setParentKeepingWorld(nullptr);
   world().setTimeScale(kSlowMotion);
+  if (auto* hud = PlayerUIManager::instance.get()) hud->EagleEyeShown(true);
 }
 
-void CustomActionCamera::onDisable() { world().setTimeScale(1); }
+void CustomActionCamera::onDisable() {
+  world().setTimeScale(1);
+  if (auto* hud = PlayerUIManager::instance.get()) hud->EagleEyeShown(false);
+}
 
 void LookAt::onUpdate() {
   if (lookObject && startLooking) gameObject()->lookAt(lookObject->worldPosition());
