@@ -345,6 +345,8 @@ def night_watch(p):
     p.solid("PosternWallLeft", (-5, 36), (6, 3, 1))
     p.solid("PosternWallRight", (5, 36), (6, 3, 1))
     p.door("PosternGate", (0, 36), 4, "DoorOpen")
+    # A courier's horse left saddled in the yard, off the sentries' beat.
+    p.horses((-2, 1))
     for sentry, torch in ((p.enemy("sword", (-5, 8), fieldOfView=60, maxDetectDistance=3, minDetectDistance=1.2,
                                    distanceToLostTarget=6), (-5, 8)),
                           (p.enemy("sword", (5, 26), fieldOfView=60, maxDetectDistance=3, minDetectDistance=1.2,
@@ -374,6 +376,8 @@ def gatekeepers(p):
     p.solid("FortWallLeft", (-6.5, 24), (7, 4, 1))
     p.solid("FortWallRight", (6.5, 24), (7, 4, 1))
     p.gate((0, 24), 6, 6)
+    # The gate's guards came out on horseback: one horse waits riderless inside the outer fence.
+    p.horses((-2, 1))
     p.enemy("sword", (-3, 12))
     p.enemy("sword", (3, 12))
     p.task((0, 30), hidden=False)
@@ -431,6 +435,8 @@ def farm_raiders(p):
     p.walls(-14, 14, -3, 28, "fence")
     p.cart("Cart1", (-11.5, 2))
     p.cart("Cart2", (11.5, 14))
+    # The farm's horse, loose in the yard since the raiders came.
+    p.horses((-2, 1))
     p.villager((-12, 24))
     p.villager((12, 25))
     p.props("fence", (6, 1.2, 1), (-7, 9), (7, 9))

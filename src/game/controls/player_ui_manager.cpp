@@ -58,19 +58,19 @@ bool takesShield(PlayerUIManager::CurrentlyEquipedWeapon w) {
 using ButtonRow = std::array<int, 7>;
 const ButtonRow* buttonRow(int level) {
   static const ButtonRow none0{0, 0, 0, 0, 0, 0, -1}, one{1, 0, 0, 0, 0, 0, -1}, bow{1, 1, 0, 0, 0, 0, 0},
-      all{1, 1, 1, 1, 1, 1, 1}, four{1, 1, 1, 1, 0, 0, 1}, plain{1, 0, 1, 1, 0, 0, 1}, seven{1, 0, 0, 1, 0, 0, 1},
-      eight{1, 1, 1, 0, 1, 1, 1}, thirteen{1, 1, 0, 0, 0, 0, 1}, sixteen{1, 0, 1, 1, 1, 1, 1};
+      all{1, 1, 1, 1, 1, 1, 1}, four{1, 1, 1, 1, 0, 0, 1}, plain{1, 0, 1, 1, 0, 0, 1}, seven{1, 0, 0, 1, 1, 1, 1},
+      eight{1, 1, 1, 0, 1, 1, 1}, thirteen{1, 1, 0, 0, 1, 1, 1}, sixteen{1, 0, 1, 1, 1, 1, 1};
   switch (level) {
     case 0: return &none0;
     case 1: return &one;
     case 2: case 11: return &bow;
     case 3: case 12: return &all;
     case 4: return &four;
-    case 5: case 6: case 9: case 10: case 14: case 15: case 17: case 18: case 19: return &plain;
+    case 5: case 6: case 10: case 14: case 15: case 17: case 18: case 19: return &plain;
     case 7: return &seven;
     case 8: return &eight;
     case 13: return &thirteen;
-    case 16: return &sixteen;
+    case 9: case 16: return &sixteen;
     default: return nullptr;
   }
 }
