@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shared/setup.h"
+#include "engine/engine.h"
 #include "engine/prefs_store.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "app/shared/setup.h"
 #include "app/window/loop.h"
+#include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "temp_dir.h"
 

@@ -1,8 +1,9 @@
 // The runner's view of the application services and of profile values written as text.
 #include <gtest/gtest.h>
 
-#include "app/shared/pref_value.h"
 #include "app/runner/scenario.h"
+#include "app/shared/pref_value.h"
+#include "engine/engine.h"
 
 namespace {
 

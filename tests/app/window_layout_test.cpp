@@ -8,6 +8,7 @@
 
 #include "app/runner/scenario.h"
 #include "app/shared/setup.h"
+#include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "engine/ui_pointer.h"
 #include "support/fresh_dir.h"

@@ -8,8 +8,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/shared/pref_value.h"
 #include "app/runner/scenario_words.h"
+#include "app/shared/pref_value.h"
+#include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
 

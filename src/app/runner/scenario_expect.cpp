@@ -1,10 +1,11 @@
 // Scenario expectations: what the game shows and keeps (scene, objects, texts, profile, time scale,
 // log, sounds, and what it asked of the application).
-#include "app/shared/pref_value.h"
 #include "app/runner/scenario.h"
-#include "app/shared/scenario_header.h"
 #include "app/runner/scenario_words.h"
+#include "app/shared/pref_value.h"
+#include "app/shared/scenario_header.h"
 #include "engine/audio.h"
+#include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "engine/ui.h"
 

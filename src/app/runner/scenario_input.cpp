@@ -5,6 +5,7 @@
 
 #include "app/runner/scenario.h"
 #include "app/runner/scenario_words.h"
+#include "engine/engine.h"
 #include "kits/character/character_controller.h"
 #include "kits/character/player_actions.h"
 #include "kits/character/yaw.h"

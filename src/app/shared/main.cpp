@@ -14,12 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/runner/scenario.h"
 #include "app/shared/open_address.h"
 #include "app/shared/pref_value.h"
-#include "app/runner/scenario.h"
 #include "app/shared/scenario_header.h"
 #include "app/shared/setup.h"
 #include "app/shared/window.h"
+#include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "game/profile/prefs_manager.h"
 

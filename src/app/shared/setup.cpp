@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "game/level/game_state_manager.h"
 #include "game/menus/info_dialoge.h"
 #include "game/menus/level_select.h"

@@ -9,7 +9,7 @@
 #include "app/runner/scenario.h"
 #include "app/shared/pref_value.h"
 #include "engine/data_dir_lock.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 namespace app {
 

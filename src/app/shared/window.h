@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/shared/scenario_header.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 namespace app {
 // The window client's executable, beside warrior.
