@@ -22,6 +22,11 @@ namespace app {
 
 class PlayRecorder;
 
+// The window's renderer, drawing in blended mode: the accelerated one (with `flags`, such as vertical
+// sync) where GL draws on a graphics device, else SDL's software renderer, which draws these sprites
+// faster than a GL rasteriser in software and holds far less memory; SDL_RENDER_DRIVER overrides.
+SDL_Renderer* createRenderer(SDL_Window* window, Uint32 flags = 0);
+
 // The UI canvas scaled to fit the window whole and centred; the world view fills the window.
 struct View {
   float scale = 1, offX = 0, offY = 0;

@@ -1,5 +1,6 @@
 // The window client: SDL2 events become the engine's input, each frame runs on real time and is drawn.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -72,7 +73,38 @@ std::vector<std::string> firstPictures(eng::Engine& engine, const Catalogue& cat
   return out;
 }
 
+// Whether GL here would draw on a graphics device. Without one (no render node: a server, a
+// virtual machine), Mesa's GL is a software rasteriser: it draws our sprites slower than SDL's own
+// renderer, takes most of the start to set up and holds about 90 MB more.
+bool graphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  if (const char* s = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0) return false;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().starts_with("renderD")) return true;
+  return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return true;
+#endif
+}
+
 }  // namespace
+
+SDL_Renderer* createRenderer(SDL_Window* window, Uint32 flags) {
+  // SDL_RENDER_DRIVER, when set, is the player's choice and is kept.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = (!asked || !*asked) && !graphicsDevice();
+  SDL_Renderer* renderer = nullptr;
+  if (software) {
+    // SDL would otherwise show the software renderer's picture through a GL texture, loading GL after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return renderer;
+}
 
 bool windowAvailable() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -134,8 +166,7 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   SdlWindow w;
   w.window = SDL_CreateWindow("Warrior", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run.width, run.height,
                               SDL_WINDOW_RESIZABLE);
-  if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (w.window) w.renderer = createRenderer(w.window, SDL_RENDERER_PRESENTVSYNC);
   if (!w.renderer) {
     log.error(std::string("the window cannot open: ") + SDL_GetError());
     for (auto& [path, pending] : ahead)
@@ -143,7 +174,6 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
     if (ttf) TTF_Quit();
     return;
   }
-  SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
   log.info(std::string("window opened (") + (info.name ? info.name : "renderer") + ")");

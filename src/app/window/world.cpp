@@ -25,6 +25,18 @@ constexpr Uint8 kSeeThrough = 80;          // the alpha of what stands over the 
 constexpr float kEngageMetres = 10;        // a fighter this near him can engage him: nothing hides it
 constexpr float kGroundMargin = 128;       // window pixels the ground's picture reaches past each edge
 
+// The window's own pixel format where the renderer takes it for a texture: an opaque picture in
+// it goes over the window as a plain copy, with no conversion of each pixel.
+Uint32 windowFormat(SDL_Renderer* renderer) {
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  Uint32 format = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+  SDL_RendererInfo info{};
+  if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 && SDL_GetRendererInfo(renderer, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == format) return format;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 WorldPainter::WorldPainter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue)
@@ -97,6 +109,7 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
   }
   // Objects gone from the scene leave no memory behind.
   std::erase_if(motions_, [&](auto& kv) { return kv.second.seen != frame_; });
+  sprites_.endFrame();
 }
 
 void WorldPainter::followCamera(eng::Engine& engine) {
@@ -157,14 +170,11 @@ bool WorldPainter::drawGroundCache(const Tileset& set, SDL_Texture* sheet, const
   }
   if (!c.texture) {
     c.texture = SDL_RenderTargetSupported(renderer_)
-                    ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                    ? SDL_CreateTexture(renderer_, windowFormat(renderer_), SDL_TEXTUREACCESS_TARGET, w, h)
                     : nullptr;
-    // The tiles blend into a clear texture, which so holds colours already weighted by their
-    // cover; it goes over the window as such.
-    SDL_BlendMode premultiplied =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    if (!c.texture || SDL_SetTextureBlendMode(c.texture, premultiplied) != 0) {
+    // The tiles blend over the backdrop the window is filled with, so that the picture is opaque
+    // and goes over the window as a plain copy (which a software renderer does fastest).
+    if (!c.texture || SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE) != 0) {
       if (c.texture) SDL_DestroyTexture(c.texture);
       c.texture = nullptr;
       c.unsupported = true;
@@ -172,7 +182,7 @@ bool WorldPainter::drawGroundCache(const Tileset& set, SDL_Texture* sheet, const
     }
   }
   if (SDL_SetRenderTarget(renderer_, c.texture) != 0) return false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_SetRenderDrawColor(renderer_, byte(kBackdrop.r), byte(kBackdrop.g), byte(kBackdrop.b), 255);
   SDL_RenderClear(renderer_);
   // Drawn as for a window that much larger around the same centre.
   int windowW = width_, windowH = height_;

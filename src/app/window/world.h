@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -54,14 +55,35 @@ class Sprites {
   // thin dark picture (a weapon in hand) shows against any ground.
   void drawRimmed(const std::string& sheetPath, const SheetCell& cell, float x, float y, float zoom, Uint8 alpha,
                   bool flip, float cutBelow, float rim);
+  // Copies `src` of a picture into `dst` with the picture's colour and alpha as set, mirrored left to
+  // right when `flip`. The picture must live as long as this (one of its textures, or the painter's).
+  void copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, bool flip = false);
+  // Lets go of the scaled copies that the last second or two did not draw.
+  void endFrame();
 
  private:
+  // A piece of a picture scaled (and mirrored) once for a software renderer, whose scaled and
+  // mirrored blits cost several times a plain one; by picture, piece, drawn size and mirroring.
+  using ScaledKey = std::tuple<SDL_Texture*, int, int, int, int, int, int, bool>;
+  struct Scaled {
+    SDL_Texture* texture = nullptr;  // null: the renderer could not make it; drawn as before
+    long long lastUsed = 0;
+    size_t bytes = 0;
+    bool opaque = false;  // no pixel of it lets through what lies under it
+  };
+  // Null past the budget.
+  const Scaled* scaled(SDL_Texture* t, const SDL_Rect& src, int w, int h, bool flip);
+
   SDL_Renderer* renderer_;
   eng::Log& log_;
   std::string dir_;
   // A sheet in white where it has anything, read once.
   SDL_Texture* silhouette(const std::string& relativePath);
 
+  bool prescale_ = false;
+  long long frame_ = 0;
+  std::map<ScaledKey, Scaled> scaled_;
+  size_t scaledBytes_ = 0;
   std::map<std::string, SDL_Texture*> textures_;  // null: could not be loaded
   Decoding decoding_;
   std::map<std::string, std::unique_ptr<AnimationSet>> animations_;
@@ -84,6 +106,8 @@ class WorldPainter {
  public:
   // The world yaw drawn straight up the screen (toScreen: north-west), in the game's yaw degrees.
   static constexpr float kUpYaw = -45;
+  // The window's colour under the ground (and where a place has none).
+  static constexpr eng::Color kBackdrop{0.13f, 0.16f, 0.14f, 1};
   WorldPainter(SDL_Renderer* renderer, eng::Log& log, const Catalogue& catalogue);
   void draw(eng::Engine& engine, const View& view);
   Sprites& sprites() { return sprites_; }
