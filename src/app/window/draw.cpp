@@ -17,7 +17,6 @@ const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 SDL_Color sdl(const eng::Color& c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
-const eng::Color kGround{0.13f, 0.16f, 0.14f, 1};
 const eng::Color kControl{0.82f, 0.84f, 0.88f, 1};
 const eng::Color kControlDark{0.25f, 0.27f, 0.32f, 1};
 const eng::Color kAccent{0.25f, 0.55f, 0.95f, 1};
@@ -45,7 +44,7 @@ bool Painter::playing(eng::Engine& engine) const {
 void Painter::drawFrame(eng::Engine& engine, const eng::UiPointer& pointer, const View& view, const Stick& stick) {
   view_ = view;
   ++frame_;
-  fill({0, 0, static_cast<float>(view.width), static_cast<float>(view.height)}, kGround);
+  fill({0, 0, static_cast<float>(view.width), static_cast<float>(view.height)}, WorldPainter::kBackdrop);
   world_.draw(engine, view);
   drawGoalArrows(renderer_, engine, world_, view.width, view.height);
   if (stick.shown) drawStick(stick);
@@ -294,7 +293,10 @@ void Painter::fill(const SDL_FRect& r, const eng::Color& c) {
   if (r.w <= 0 || r.h <= 0) return;
   SDL_Color col = sdl(c);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  // Opaque, it is a plain fill, which a software renderer does many times faster than a blend.
+  if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &r);
+  if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::outline(const SDL_FRect& r, const eng::Color& c) {

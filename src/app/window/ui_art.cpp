@@ -95,7 +95,7 @@ bool Painter::drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color
     // Round whatever the rect: the largest circle that fits, centred.
     float side = std::min(r.w, r.h);
     SDL_FRect dst{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    world_.sprites().copy(t, src, dst);
   } else if (art.sliced()) {
     drawSliced(t, src, art, {r.x, r.y, r.w * amount, r.h});
   } else if (art.cover && r.w > 0 && r.h > 0) {
@@ -104,11 +104,11 @@ bool Painter::drawArt(const SpriteArt& art, const SDL_FRect& r, const eng::Color
     SDL_Rect cut = src;
     if (have > want) cut.w = std::max(1, static_cast<int>(src.h * want)), cut.x += (src.w - cut.w) / 2;
     else cut.h = std::max(1, static_cast<int>(src.w / want)), cut.y += (src.h - cut.h) / 2;
-    SDL_RenderCopyF(renderer_, t, &cut, &r);
+    world_.sprites().copy(t, cut, r);
   } else {
     src.w = std::max(1, static_cast<int>(src.w * amount));
     SDL_FRect dst{r.x, r.y, r.w * amount, r.h};
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    world_.sprites().copy(t, src, dst);
   }
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
@@ -131,7 +131,7 @@ void Painter::drawSliced(SDL_Texture* t, const SDL_Rect& src, const SpriteArt& a
     for (int col = 0; col < 3; ++col) {
       SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-      if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, t, &s, &d);
+      if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) world_.sprites().copy(t, s, d);
     }
 }
 
