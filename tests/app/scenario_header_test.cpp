@@ -34,12 +34,15 @@ TEST(ScenarioHeader, WhatARecordingWritesReadsBackTheSame) {
   app::ScenarioHeader h{"StoryOne_Levels", 4294967295u,
                         {{"Cash", cash}, {"Sensitivity", real(5)}, {"Tiny", real(1e-20f)}, {"Third", real(1.0f / 3)},
                          {"PlayerName", text("Sir \"Kay\" # of the hills")}, {"Empty", text("")}}};
+  h.width = 720, h.height = 1280;
   std::stringstream file(app::headerText(h) + "frames 2\n# pref: Late=1\n");
   std::vector<std::string> problems;
   app::ScenarioHeader back = app::readScenarioHeader(file, problems);
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(back.scene, h.scene);
   EXPECT_EQ(back.seed, h.seed);
+  EXPECT_EQ(back.width, 720);
+  EXPECT_EQ(back.height, 1280);
   ASSERT_EQ(back.prefs.size(), h.prefs.size()) << "the header ends where the commands begin";
   for (size_t i = 0; i < h.prefs.size(); ++i) {
     const auto& [key, want] = h.prefs[i];
@@ -54,10 +57,13 @@ TEST(ScenarioHeader, WhatARecordingWritesReadsBackTheSame) {
 
 TEST(ScenarioHeader, LinesItCannotReadAreNamedAndLeftOut) {
   std::stringstream file(
-      "# seed: -1\n# seed: 4294967296\n# seed: 12x\n# pref: Cash\n# pref: Cash=lots\n# pref: =5\n# pref: Cash=5\n");
+      "# seed: -1\n# seed: 4294967296\n# seed: 12x\n# pref: Cash\n# pref: Cash=lots\n# pref: =5\n# pref: Cash=5\n"
+      "# window: 63x720\n# window: 1280x\n# window: 1280x720x2\n# window: 9000x720\n");
   std::vector<std::string> problems;
   app::ScenarioHeader h = app::readScenarioHeader(file, problems);
-  ASSERT_EQ(problems.size(), 6u);
+  ASSERT_EQ(problems.size(), 10u);
+  EXPECT_EQ(problems[6].rfind("line 8: # window: expected WIDTHxHEIGHT", 0), 0u) << problems[6];
+  EXPECT_EQ(h.width, 0) << "unsaid: the default window";
   EXPECT_EQ(problems[0], "line 1: # seed: not a seed: -1");
   EXPECT_EQ(problems[4].rfind("line 5: # pref: Cash=lots", 0), 0u) << problems[4];
   EXPECT_FALSE(h.seed);

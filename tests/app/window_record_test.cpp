@@ -76,8 +76,9 @@ class Recording : public ::testing::Test {
   }
 
   // Plays the steps in the window from `scene`, recording; false when the window run failed.
-  bool play(const std::string& scene) {
+  bool play(const std::string& scene, int width = 1280, int height = 720) {
     app::WindowRun run;
+    run.width = width, run.height = height;
     run.record = file.string();
     run.start = {scene, 7, app::profileOf(engine.prefs())};
     run.realTime = false;
@@ -279,6 +280,42 @@ TEST_F(Recording, AMenuPlayReplaysToTheSameProfileAndEvents) {
   cut.erase(cut.find("toggle Canvas/Settings/MusicToggle off\n"), std::string("toggle Canvas/Settings/MusicToggle off\n").size());
   std::ofstream(dir / "cut.txt") << cut;
   EXPECT_EQ(replay(dir / "cut.txt", dir), 1);
+}
+
+// The window's size goes in the header, and its replay pictures the play in a window of that shape;
+// a recording made before the size was written still replays, in the default window.
+TEST_F(Recording, APlayInATallWindowReplaysInOne) {
+  steps = {wait(5)};
+  ASSERT_TRUE(play("Splash", 720, 1280)) << "log in " << dir / "window.log";
+  std::string text = read(file);
+  EXPECT_NE(text.find("# window: 720x1280\n"), std::string::npos) << text;
+  // The offscreen driver's libraries leak at exit, as the window's shots say.
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string asan = std::string(given ? given : "") + ":detect_leaks=0";
+  auto pictured = [&](const std::string& script, int& width, int& height) {
+    fs::path play = dir / (script + ".txt"), png = dir / (script + ".png");
+    std::string body = text;
+    if (script == "old") body.erase(body.find("# window: 720x1280\n"), std::string("# window: 720x1280\n").size());
+    std::ofstream(play) << body;
+    int code = test_support::runProgram({WARRIOR_BINARY, "--data-dir", (dir / (script + "-data")).string(), "--script",
+                                         play.string(), "--screenshot", png.string(), "--log",
+                                         (dir / (script + ".log")).string()},
+                                        {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", asan}});
+    // The picture's size, from its header (width and height at bytes 16 to 23, big-endian).
+    std::ifstream in(png, std::ios::binary);
+    unsigned char b[24] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    width = b[16] << 24 | b[17] << 16 | b[18] << 8 | b[19];
+    height = b[20] << 24 | b[21] << 16 | b[22] << 8 | b[23];
+    return code;
+  };
+  int w = 0, h = 0;
+  EXPECT_EQ(pictured("tall", w, h), 0) << "log in " << dir / "tall.log";
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 1280);
+  EXPECT_EQ(pictured("old", w, h), 0) << "log in " << dir / "old.log";
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
 }
 
 TEST_F(Recording, ALevelWonInTheWindowReplaysToTheCompletedScreen) {

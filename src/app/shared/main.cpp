@@ -32,6 +32,7 @@ struct Options {
   std::optional<unsigned> seed;  // none: the script's header, else 1
   int frames = -1;
   int width = 1280, height = 720;  // of the window
+  bool sized = false;              // --window said so
   std::vector<std::pair<std::string, app::PrefValue>> prefs;  // written before the first scene
   bool help = false;
 };
@@ -77,15 +78,12 @@ bool parsePref(const std::string& arg, Options& o, std::string& why) {
 
 // WxH of --window: each from 64 to 8192 pixels.
 bool parseSize(const std::string& v, Options& o, std::string& why) {
-  auto x = v.find('x');
-  long long w = 0, h = 0;
-  if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) || w < 64 || h < 64 ||
-      w > 8192 || h > 8192) {
-    why = "--window " + v + ": expected WIDTHxHEIGHT, each from 64 to 8192";
+  if (!app::windowSize(v, o.width, o.height)) {
+    why = "--window " + v + ": expected WIDTHxHEIGHT, each from " + std::to_string(app::kMinWindow) + " to " +
+          std::to_string(app::kMaxWindow);
     return false;
   }
-  o.width = static_cast<int>(w);
-  o.height = static_cast<int>(h);
+  o.sized = true;
   return true;
 }
 
@@ -243,6 +241,7 @@ int main(int argc, char** argv) {
     if (!problems.empty()) return 2;
     if (opt.scene.empty() && !header.scene.empty()) opt.scene = header.scene, sceneLine = header.sceneLine;
     if (!opt.seed) opt.seed = header.seed;
+    if (!opt.sized && header.width > 0) opt.width = header.width, opt.height = header.height;
     opt.prefs.insert(opt.prefs.begin(), header.prefs.begin(), header.prefs.end());
   }
   TemporaryDataDir scratch;
@@ -315,6 +314,9 @@ int main(int argc, char** argv) {
     for (auto& [key, value] : opt.prefs) app::writePref(engine.prefs(), key, value);
 
   if (!opt.script.empty()) {
+    // The game lays its screens out for the window's shape: a play recorded in a tall window replays
+    // in one, headless as in the picture.
+    engine.screen() = {opt.width, opt.height};
     app::ScenarioRunner runner(engine);
     app::addLayerCommands(runner);
     if (!runner.runFile(opt.script)) return fail(log, "cannot read the scenario file " + opt.script, 2);

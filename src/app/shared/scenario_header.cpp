@@ -102,6 +102,19 @@ std::optional<std::pair<std::string, PrefValue>> prefLine(const std::string& kv)
 
 }  // namespace
 
+bool windowSize(const std::string& text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  auto [wEnd, wErr] = std::from_chars(text.data(), text.data() + x, w);
+  auto [hEnd, hErr] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (wErr != std::errc() || hErr != std::errc() || wEnd != text.data() + x || hEnd != text.data() + text.size() ||
+      w < kMinWindow || h < kMinWindow || w > kMaxWindow || h > kMaxWindow)
+    return false;
+  width = w, height = h;
+  return true;
+}
+
 ScenarioHeader readScenarioHeader(std::istream& in, std::vector<std::string>& problems) {
   // Read by hand, not by regular expression: a header line can be as long as a stored name.
   ScenarioHeader h;
@@ -121,6 +134,10 @@ ScenarioHeader readScenarioHeader(std::istream& in, std::vector<std::string>& pr
         h.seed = static_cast<unsigned>(s);
       else
         problems.push_back(where + "# seed: not a seed: " + rest.substr(0, 80));
+    } else if (fieldOf(line, "# window:", rest)) {
+      if (!windowSize(rest, h.width, h.height)) problems.push_back(where + "# window: expected WIDTHxHEIGHT, each from " +
+                                                                   std::to_string(kMinWindow) + " to " +
+                                                                   std::to_string(kMaxWindow) + ": " + rest.substr(0, 80));
     } else if (fieldOf(line, "# pref:", rest) && !rest.empty()) {
       if (auto kv = prefLine(rest)) h.prefs.push_back(std::move(*kv));
       else problems.push_back(where + "# pref: " + rest.substr(0, 80) + (rest.size() > 80 ? "...: " : ": ") +
@@ -134,6 +151,7 @@ std::string headerText(const ScenarioHeader& h) {
   std::ostringstream out;
   if (!h.scene.empty()) out << "# scene: " << h.scene << '\n';
   if (h.seed) out << "# seed: " << *h.seed << '\n';
+  if (h.width > 0 && h.height > 0) out << "# window: " << h.width << 'x' << h.height << '\n';
   for (const auto& [key, value] : h.prefs) {
     bool text = value.kind == PrefValue::Kind::Text;
     if (plainKey(key) && !(text && value.s.find_first_of("\r\n") != std::string::npos))

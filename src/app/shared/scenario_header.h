@@ -1,6 +1,6 @@
-// The header of a scenario file: the scene, seed and profile a run starts from, written as comment
-// lines at the top ("# scene: NAME", "# seed: N", "# pref: KEY=VALUE") and read before the first
-// scene loads, as the scenario tests' harness reads them.
+// The header of a scenario file: the scene, seed, profile and window size a run starts from, written
+// as comment lines at the top ("# scene: NAME", "# seed: N", "# pref: KEY=VALUE", "# window: WxH")
+// and read before the first scene loads, as the scenario tests' harness reads them.
 #pragma once
 #include <istream>
 #include <optional>
@@ -13,13 +13,20 @@
 
 namespace app {
 
+inline constexpr int kMinWindow = 64, kMaxWindow = 8192;  // pixels, each way
+
 struct ScenarioHeader {
   std::string scene;                                      // empty: the build list's first
   std::optional<unsigned> seed;                           // none: the default
   std::vector<std::pair<std::string, PrefValue>> prefs;  // written before the first scene
   int sceneLine = 0;                                      // the line that named the scene
+  // The window the play was recorded in (each from kMinWindow to kMaxWindow); 0 when unsaid, as in
+  // a recording older than this line.
+  int width = 0, height = 0;
 };
 
+// WIDTHxHEIGHT, each from kMinWindow to kMaxWindow; false (and nothing set) for anything else.
+bool windowSize(const std::string& text, int& width, int& height);
 // The header fields of the file's leading comment block; a field it cannot read goes to `problems`
 // with its line number, and is left out.
 ScenarioHeader readScenarioHeader(std::istream& in, std::vector<std::string>& problems);

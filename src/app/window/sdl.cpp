@@ -155,9 +155,12 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
     log.error(std::string("the window cannot open: ") + SDL_GetError());
     return;
   }
-  // A recorded play steps as the headless runner does, so that its replay matches.
+  // A recorded play steps as the headless runner does, and notes the window's size, so that its
+  // replay matches.
   std::optional<PlayRecorder> recorder;
-  if (!run.record.empty() && !recorder.emplace(engine, run.record, run.start).ok()) return;
+  ScenarioHeader start = run.start;
+  start.width = run.width, start.height = run.height;
+  if (!run.record.empty() && !recorder.emplace(engine, run.record, start).ok()) return;
   bool ttf = TTF_Init() == 0;
   if (!ttf) log.warning(std::string("text drawing unavailable: ") + TTF_GetError());
   // The first screen's pictures are read while the renderer starts, which takes as long.
