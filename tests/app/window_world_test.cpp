@@ -313,6 +313,47 @@ TEST(WindowWorld, AWeaponInHandAndTheSweepOfABlowShow) {
   }
 }
 
+// What is taken by stepping on it (a chest, a banner whose picture is a child of the object taken)
+// shows its trigger's footprint on the ground, edged, until it can no longer be taken; seen from the
+// slant, a tall picture alone hid how near the warrior had to come.
+TEST(WindowWorld, WhatIsTakenByStepShowsItsTriggerOnTheGround) {
+  NEEDS_ART();
+  struct Case {
+    const char* model;
+    bool child;  // the picture on a child of the object with the trigger
+  };
+  for (Case c : {Case{"chest", false}, Case{"flag", true}, Case{"house", false}}) {
+    SCOPED_TRACE(c.model);
+    auto edge = [&](bool takeable) {
+      World w;
+      eng::GameObject* o = w.engine.createObject("Thing");
+      auto* box = o->addComponent<eng::BoxCollider>();
+      box->isTrigger = true;
+      box->size = {2, 2, 2};
+      box->setEnabled(takeable);
+      eng::GameObject* drawn = c.child ? w.engine.createObject("Look", o) : o;
+      drawn->addComponent<eng::Renderer>()->model = c.model;
+      w.draw();
+      SDL_FPoint at = w.where(o);
+      float m = w.metre();
+      // The footprint's left and right corners lie a box's diagonal either side on the ground.
+      auto pale = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(w.screen.at(x, y), w.screen.surface->format, &r, &g, &b);
+        return r > 150 && g > 130 && b < 150 && b > 60;
+      };
+      return w.screen.count(at.x - 2.3f * m, at.y - 0.3f * m, at.x - 1.6f * m, at.y + 0.3f * m, pale) +
+             w.screen.count(at.x + 1.6f * m, at.y - 0.3f * m, at.x + 2.3f * m, at.y + 0.3f * m, pale);
+    };
+    if (std::string(c.model) == "house") {
+      EXPECT_EQ(edge(true), 0) << "only what the catalogue marks";
+      continue;
+    }
+    EXPECT_GT(edge(true), 20) << "the footprint's corners";
+    EXPECT_EQ(edge(false), 0) << "taken: no mark";
+  }
+}
+
 TEST(WindowWorld, AFadingBodyIsDrawnAsFaintAsItsOpacity) {
   NEEDS_ART();
   auto brightness = [](float opacity, bool switchedOff = false) {

@@ -90,9 +90,9 @@ ModelArt readModel(const std::string& name, const json& m) {
       art.colour = colourOf(v, where);
     } else if (key == "scale") art.scale = number(v, where);
     else if (key == "turn") art.turn = number(v, where);
-    else if (key == "healthBar" || key == "flat") {
+    else if (key == "healthBar" || key == "flat" || key == "mark") {
       if (!v.is_boolean()) throw Fault(where + " must be true or false");
-      (key == "flat" ? art.flat : art.healthBar) = v.get<bool>();
+      (key == "flat" ? art.flat : key == "mark" ? art.mark : art.healthBar) = v.get<bool>();
     } else throw Fault(where + ": unknown entry");
   }
   int kinds = (!art.layers.empty()) + (art.tile >= 0) + (!art.shape.empty()) + (!art.theme.empty());

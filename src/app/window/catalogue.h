@@ -28,6 +28,7 @@ struct ModelArt {
   float turn = 0;   // degrees a gate or door is drawn turned from its object (a door swung open)
   bool healthBar = false;
   bool flat = false;  // lies on the ground, under whatever stands on it (a bridge's planks)
+  bool mark = false;  // taken by stepping on it: its trigger's footprint shows on the ground
   std::map<std::string, std::string> looks;   // animation state -> the model drawn instead (a gate open)
   std::map<std::string, std::string> sounds;  // animation state -> sound file heard as it begins
   std::vector<std::string> steps;             // sound files heard in turn while it runs

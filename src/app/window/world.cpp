@@ -94,6 +94,9 @@ void WorldPainter::draw(eng::Engine& engine, const View& view) {
   following_ = !followed.empty() && followed.front()->activeInHierarchy();
   seeThrough(items, followed.empty() ? nullptr : followed.front());
   shown_.clear();
+  // What is taken by stepping on it shows where on the ground, under everything that stands.
+  for (auto& d : items)
+    if (d.look.art->mark) drawReachMark(d);
   for (auto& d : items) {
     drawObject(d, engine);
     shown_.emplace_back(d.object);

@@ -197,6 +197,9 @@ class WorldPainter {
   // between walls, or a chest among crates, reads as the way on.
   void drawGoalRing(const Drawable& d, SDL_FPoint at, double now);
   void drawGoalArrow(const Drawable& d, double now);
+  // Under a model that says `mark`, the footprint of the trigger it is taken by (its object's or a
+  // parent's), shaded and edged on the ground; nothing once that trigger is off.
+  void drawReachMark(const Drawable& d);
   Motion& motion(const eng::GameObject& o, eng::Engine& engine, const Look& look);
   int directionOf(const eng::Vec3& facing) const;
   // Filled polygon (a fan around its first point).
