@@ -409,10 +409,10 @@ void WorldPainter::drawHealthBar(SDL_FPoint at, float health) {
     SDL_QueryTexture(bt, nullptr, nullptr, &bw, &bh);
     float px = 48 * scale_ / static_cast<float>(std::max(1, fw));  // screen pixels per picture pixel
     SDL_FRect f{at.x - fw * px / 2, back.y, fw * px, fh * px};
-    SDL_RenderCopyF(renderer_, ft, nullptr, &f);
+    sprites_.copy(ft, {0, 0, fw, fh}, f);
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(bw * k)), bh};
     SDL_FRect b{f.x + (fw - bw) / 2.0f * px, f.y + (fh - bh) / 2.0f * px, src.w * px, bh * px};
-    if (k > 0) SDL_RenderCopyF(renderer_, bt, &src, &b);
+    if (k > 0) sprites_.copy(bt, src, b);
     return;
   }
   SDL_SetRenderDrawColor(renderer_, 20, 20, 20, 200);
