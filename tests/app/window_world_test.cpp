@@ -129,6 +129,21 @@ TEST(WindowWorld, AMountedRiderSitsInTheSaddleDrawnAfterHisHorse) {
   auto lit = [&](int x, int y) { return alone.screen.lit(x, y); };
   EXPECT_EQ(alone.screen.count(seat.x - m, seat.y + 2, seat.x + m, seat.y + 1.5f * m, lit), 0) << "his legs are behind the horse";
   EXPECT_GT(alone.screen.count(seat.x - m, seat.y - 1.6f * m, seat.x + m, seat.y, lit), 300) << "his body above the saddle";
+
+  // A blow from the saddle: he sits on through it, and so does one first seen striking up there.
+  for (bool seenRiding : {true, false}) {
+    SCOPED_TRACE(seenRiding ? "after riding" : "first seen striking");
+    World w;
+    eng::GameObject* striking = w.put("Warrior", "warrior_mounted", {0, 1.2f, 0}, "Player");
+    auto* r = striking->getComponent<eng::Renderer>();
+    if (seenRiding) r->animationState = "ride", w.draw();
+    r->animationState = "attack";
+    w.draw(3);
+    SDL_FPoint up = w.where(striking);
+    float k = w.metre();
+    auto on = [&](int x, int y) { return w.screen.lit(x, y); };
+    EXPECT_EQ(w.screen.count(up.x - k, up.y + 2, up.x + k, up.y + 1.5f * k, on), 0) << "no legs below the saddle";
+  }
 }
 
 TEST(WindowWorld, WhatStandsInFrontOfTheWarriorTurnsSeeThroughOverHim) {

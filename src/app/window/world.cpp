@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kTileW = 64, kTileH = 32;  // the package's ground tiles
 constexpr float kMovingSpeed = 0.3f;       // metres a second: slower is standing
+constexpr float kSaddleMetres = 0.5f;      // a figure higher than this over the ground can sit a horse
 constexpr float kCameraEase = 6;           // per second
 constexpr float kCameraSnapMetres = 25;    // a jump this far (a new level) is not eased
 constexpr float kHearingMetres = 16;       // steps and hits farther from the camera are not heard
@@ -296,6 +297,11 @@ WorldPainter::Motion& WorldPainter::motion(const eng::GameObject& o, eng::Engine
     state = m.state;  // a paused world keeps its pose
   }
   if (fresh) m.direction = directionOf(o.forward());
+  // A rider strikes, shoots or is hit from the saddle: he sits on until he stands on the ground.
+  // One first seen doing so up at a saddle's height (a picture of a blow from the saddle) sits too.
+  if (state == catalogue_.seatState) m.saddled = true;
+  else if (state == "idle" || state == "run" || p.y < kSaddleMetres) m.saddled = false;
+  else if (fresh) m.saddled = state == "attack" || state == "shoot" || state == "hit";
   if (state != m.state || fresh) {
     m.state = state;
     m.since = now;
@@ -361,10 +367,10 @@ void WorldPainter::listen(const Drawable& d, Motion& m, double now) {
 
 void WorldPainter::drawCharacter(const ModelArt& art, const Look& look, Motion& m, SDL_FPoint at, double now) {
   float zoom = catalogue_.zoom * scale_ * art.scale;
-  bool seated = m.state == catalogue_.seatState;
+  bool seated = m.saddled;
   bool effect = !art.animation.empty();
   if (!effect && !seated) isoEllipse(at, 0.35f * art.scale, kShadow);
-  std::string wanted = effect ? art.animation : catalogue_.animationFor(seated ? "idle" : m.state);
+  std::string wanted = effect ? art.animation : catalogue_.animationFor(m.state == catalogue_.seatState ? "idle" : m.state);
   // Seated, the figure sinks into the saddle and nothing of it shows below the seat.
   float drop = seated ? catalogue_.seatDrop * pixelsPerMetre() : 0;
   int direction = art.facing >= 0 ? art.facing : m.direction;

@@ -134,6 +134,7 @@ class WorldPainter {
     int lastSide = -1;  // the screen side it last faced (-1 left, 1 right), for views head-on
     long long seen = 0;
     double nextStep = 0;  // game time of the next step's sound
+    bool saddled = false;  // sits on a horse: posed seated, or striking from the saddle since
     size_t steps = 0;
   };
   struct Drawable {
