@@ -2,6 +2,8 @@
 #include "kits/character/motion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -24,12 +26,32 @@ eng::Shape shrunk(eng::Shape s, float by) {
   return s;
 }
 
+bool solid(const eng::Collider* col) { return col && !col->isTrigger && col->isActiveAndEnabled(); }
+
 void solidShapes(eng::GameObject& o, std::vector<eng::Shape>& out) {
   if (!o.activeSelf() || o.destroyed()) return;
   for (auto& c : o.components())
-    if (auto* col = c->collider(); col && !col->isTrigger && col->isActiveAndEnabled())
-      out.push_back(shrunk(col->worldShape(), kSkin));
+    if (auto* col = c->collider(); solid(col)) out.push_back(shrunk(col->worldShape(), kSkin));
   for (auto& ch : o.children()) solidShapes(*ch, out);
+}
+
+bool hasSolid(const eng::GameObject& o) {
+  if (!o.activeSelf() || o.destroyed()) return false;
+  for (auto& c : o.components())
+    if (solid(c->collider())) return true;
+  for (auto& ch : o.children())
+    if (hasSolid(*ch)) return true;
+  return false;
+}
+
+bool plusZero(const eng::Vec3& v) {
+  return std::bit_cast<uint32_t>(v.x) == 0 && std::bit_cast<uint32_t>(v.y) == 0 && std::bit_cast<uint32_t>(v.z) == 0;
+}
+
+// Whether a move makes no step along any axis: then nothing it meets changes where it ends.
+bool stepsNowhere(const eng::Vec3& delta) {
+  return eng::Vec3{delta.x, 0, 0}.length() < 1e-7f && eng::Vec3{0, 0, delta.z}.length() < 1e-7f &&
+         eng::Vec3{0, delta.y, 0}.length() < 1e-7f;
 }
 
 // A box around every shape at the start and at the end of the move.
@@ -49,6 +71,15 @@ eng::Shape sweptBounds(const std::vector<eng::Shape>& shapes, const eng::Vec3& d
 
 eng::Vec3 moveBody(eng::GameObject& body, const eng::Vec3& delta, const eng::GameObject* ignore, float roundBy) {
   if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) return {};
+  // Standing still (as most of a crowd does) costs no look-up of what is near; the body ends where
+  // the full move below would leave it.
+  if (stepsNowhere(delta)) {
+    // A body without solid colliders moves by `delta` itself, which differs from no move only in
+    // the sign of a zero.
+    eng::Vec3 made = plusZero(delta) || hasSolid(body) ? eng::Vec3{} : delta;
+    body.setWorldPosition(body.worldPosition() + made);
+    return made;
+  }
   // Scratch lists kept between moves, so that a frame of walking allocates nothing; no move runs
   // inside another.
   static std::vector<eng::Shape> own, walls;
