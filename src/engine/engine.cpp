@@ -143,26 +143,72 @@ void Engine::applicationFocus(bool hasFocus) {
 // after the hooks before them in creation order ran, as a walk over every behaviour would.
 void Engine::runFixedSteps(float dt) {
   fixedAccumulator_ += dt;
-  std::vector<Behaviour*>& list = hooks_[static_cast<unsigned>(Hook::FixedStep)];
   // A small slack keeps float sums of 1/30 s frames from losing a step to rounding.
   while (fixedAccumulator_ >= Time::kFixedStep - 1e-6f) {
     fixedAccumulator_ -= Time::kFixedStep;
     ++passDepth_;
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i];
-      if (!b) continue;
-      if ((b->hooks_ & hookBit(Hook::FixedStep)) && b->started_ && b->enabled_ && b->object_->activeInHierarchy_)
-        b->onFixedStep();
-      if (list[i] == b && b->collider_ && b->enabled_ && b->object_->activeInHierarchy_) overlaps_.add(b->collider_);
-    }
+    gatherStep();
     --passDepth_;
     liveColliders();  // the shapes as the hooks left them
     overlaps_.run(colliders_);
   }
 }
 
+// One entry of the fixed-step list: its hook, then its collider as the hooks before left it.
+void Engine::stepEntry(size_t i) {
+  std::vector<Behaviour*>& list = hooks_[static_cast<unsigned>(Hook::FixedStep)];
+  Behaviour* b = list[i];
+  if (!b) return;
+  if ((b->hooks_ & hookBit(Hook::FixedStep)) && b->started_ && b->enabled_ && b->object_->activeInHierarchy_)
+    b->onFixedStep();
+  if (list[i] == b && b->collider_ && b->enabled_ && b->object_->activeInHierarchy_) overlaps_.add(b->collider_);
+}
+
+// What a walk of the list gathers changes only with the hierarchy (activity, parents,
+// destruction) or with the list itself and its colliders' switches; while neither changes, the
+// colliders a walk found last are taken as they are, and only the entries with a hook of their own
+// run (each followed by its own collider, as it left it). Once a hook changes either, the rest of
+// the list is walked.
+void Engine::gatherStep() {
+  std::vector<Behaviour*>& list = hooks_[static_cast<unsigned>(Hook::FixedStep)];
+  size_t n = list.size();
+  StepList& kept = stepList_;
+  auto unchanged = [&] { return kept.hierarchyAt == hierarchyVersion_ && kept.switchesAt == stepSwitches_; };
+  if (kept.valid && unchanged() && kept.size == n) {
+    size_t c = 0;
+    for (uint32_t p : kept.hooks) {
+      for (; c < kept.colliders.size() && kept.colliders[c].first < p; ++c) overlaps_.add(kept.colliders[c].second);
+      stepEntry(p);
+      if (!unchanged()) {
+        kept.valid = false;
+        for (size_t i = p + 1; i < n; ++i) stepEntry(i);
+        return;
+      }
+    }
+    for (; c < kept.colliders.size(); ++c) overlaps_.add(kept.colliders[c].second);
+    return;
+  }
+  kept.valid = false;
+  kept.hierarchyAt = hierarchyVersion_;
+  kept.switchesAt = stepSwitches_;
+  kept.size = n;
+  kept.hooks.clear();
+  kept.colliders.clear();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b && (b->hooks_ & hookBit(Hook::FixedStep))) {
+      kept.hooks.push_back(static_cast<uint32_t>(i));
+      stepEntry(i);
+    } else if (b && b->collider_ && b->enabled_ && b->object_->activeInHierarchy_) {
+      overlaps_.add(b->collider_);
+      kept.colliders.emplace_back(static_cast<uint32_t>(i), b->collider_);
+    }
+  }
+  kept.valid = unchanged();
+}
+
 void Engine::noteCreated(Behaviour* b) {
+  ++stepSwitches_;
   // The overlap pass re-tests the object's colliders: a pair it left untold may now be heard.
   if (b->hooks_ & kContactBit) b->object_->collidersMoved();
   for (unsigned h = 0; h < kHookKinds; ++h) {
@@ -176,6 +222,7 @@ void Engine::noteCreated(Behaviour* b) {
 
 void Engine::forget(Behaviour* b) {
   if (!b->created_) return;
+  ++stepSwitches_;
   for (unsigned h = 0; h < kHookKinds; ++h) {
     std::vector<Behaviour*>& list = hooks_[h];
     uint32_t slot = b->slots_[h];
@@ -188,6 +235,7 @@ void Engine::forget(Behaviour* b) {
 
 void Engine::compactHookLists() {
   if (!hooksDirty_ || passDepth_ > 0) return;
+  ++stepSwitches_;  // the fixed-step list's places change
   for (unsigned h = 0; h < kHookKinds; ++h) {
     std::vector<Behaviour*>& list = hooks_[h];
     std::erase(list, nullptr);

@@ -178,6 +178,8 @@ class Engine {
   void applySceneChange();
   void runStarts();
   void runFixedSteps(float dt);
+  void gatherStep();
+  void stepEntry(size_t i);
   void runDelayed();
   void runRoutines();
   void endOfFrame();
@@ -269,6 +271,20 @@ class Engine {
   std::vector<Ref<GameObject>> dueDestroys_;
   std::vector<Ref<Component>> dueComponentDestroys_;
   OverlapPass overlaps_;
+  // Counts what changes the fixed-step list or which of its colliders are switched on, besides
+  // the hierarchy: behaviours joining or leaving it, the list compacted, colliders enabled or
+  // disabled.
+  unsigned long long stepSwitches_ = 0;
+  // What the last walk of the fixed-step list found: the places of the entries with a hook of
+  // their own, and the other entries' colliders it gathered (place, collider), in list order.
+  struct StepList {
+    bool valid = false;
+    unsigned long long hierarchyAt = 0, switchesAt = 0;
+    size_t size = 0;
+    std::vector<uint32_t> hooks;
+    std::vector<std::pair<uint32_t, Collider*>> colliders;
+  };
+  StepList stepList_;
   Routine::Handle running_;
   bool cancelRunning_ = false;
   float fixedAccumulator_ = 0;

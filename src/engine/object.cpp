@@ -31,6 +31,7 @@ void Behaviour::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   GameObject* o = gameObject();
+  if (o && collider()) ++o->engine().stepSwitches_;  // the fixed step gathers it or not
   if (!o || !o->live_ || !o->activeInHierarchy() || !created_) return;
   if (on) runEnable();
   else runDisable();

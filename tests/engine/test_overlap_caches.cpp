@@ -108,6 +108,76 @@ TEST_F(OverlapCaches, AColliderSwitchedOffWhileTouchingExitsAndEntersAgainWhenBa
   EXPECT_EQ(frameOverlaps(), enterZone);
 }
 
+// The fixed step keeps the colliders its last walk gathered while nothing that decides them
+// changes; a change between steps, or one a fixed-step hook makes, is seen as a walk would see it:
+// a collider after the hook in creation order at once, one before it from the next step.
+TEST_F(OverlapCaches, ColliderSwitchesBetweenStepsAndFromAFixedStepHookAreSeenAsAWalkSeesThem) {
+  // Hears contacts but has no fixed-step hook of its own.
+  struct Ear : eng::Behaviour {
+    void onTriggerEnter(eng::Collider& c) override { trace().push_back(gameObject()->name + ":trigger:" + c.gameObject()->name); }
+    void onTriggerExit(eng::Collider& c) override { trace().push_back(gameObject()->name + ":exit:" + c.gameObject()->name); }
+  };
+  auto make = [&](const std::string& name, float x, bool trigger) {
+    eng::GameObject* o = engine.createObject(name);
+    o->setLocalPosition({x, 0, 0});
+    o->addComponent<Ear>();
+    auto* c = o->addComponent<eng::SphereCollider>();
+    c->isTrigger = trigger;
+    return c;
+  };
+  auto step = [&] {  // one fixed step
+    trace().clear();
+    engine.step(eng::Time::kFixedStep);
+    return std::set<std::string>(trace().begin(), trace().end());
+  };
+  using Set = std::set<std::string>;
+  const Set enterBefore{"Zone:trigger:Before", "Before:trigger:Zone"}, exitBefore{"Zone:exit:Before", "Before:exit:Zone"};
+  const Set enterAfter{"Zone:trigger:After", "After:trigger:Zone"}, exitAfter{"Zone:exit:After", "After:exit:Zone"};
+  eng::Collider* before = make("Before", 0.5f, false);
+  make("Zone", 0, true);
+  bool armed = false;
+  Probe* hook = engine.createObject("Switch")->addComponent<Probe>();
+  eng::Collider* after = make("After", -0.5f, false);
+  hook->act["fixed"] = [&](Probe&) {
+    if (!armed) return;
+    armed = false;
+    before->setEnabled(!before->enabled());
+    after->setEnabled(!after->enabled());
+  };
+  auto without = [](Set s) {
+    std::erase_if(s, [](const std::string& t) { return t.starts_with("Switch:"); });
+    return s;
+  };
+  Set both = enterBefore;
+  both.insert(enterAfter.begin(), enterAfter.end());
+  EXPECT_EQ(without(step()), both);
+  EXPECT_EQ(without(step()), Set{});
+  armed = true;
+  EXPECT_EQ(without(step()), exitAfter) << "after the hook: gathered as the hook left it";
+  EXPECT_EQ(without(step()), exitBefore) << "before the hook: gathered before it ran";
+  EXPECT_EQ(without(step()), Set{});
+  armed = true;
+  EXPECT_EQ(without(step()), enterAfter);
+  EXPECT_EQ(without(step()), enterBefore);
+
+  // Between steps, with no hook to run: switched, its object switched off, destroyed.
+  engine.destroy(hook);
+  EXPECT_EQ(without(step()), Set{});
+  after->setEnabled(false);
+  EXPECT_EQ(step(), exitAfter);
+  after->setEnabled(true);
+  EXPECT_EQ(step(), enterAfter);
+  before->gameObject()->setActive(false);
+  EXPECT_EQ(step(), exitBefore);
+  EXPECT_EQ(step(), Set{});
+  before->gameObject()->setActive(true);
+  EXPECT_EQ(step(), enterBefore);
+  engine.destroy(after);
+  EXPECT_EQ(step(), Set{}) << "a collider destroyed leaves without an exit";
+  make("Late", 0.25f, false);
+  EXPECT_EQ(step(), (Set{"Zone:trigger:Late", "Late:trigger:Zone"}));
+}
+
 // A pair that neither side hears is not kept (a crowd in one spot would keep millions); a listener
 // that comes to one of them hears the touch as it begins, although nothing moved.
 TEST_F(OverlapCaches, PairsThatNobodyHearsAreNotKeptAndAListenerAddedLaterHearsThem) {
