@@ -110,7 +110,8 @@ BENCHMARK(BM_CrowdIdle)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark
 void BM_Colliders(benchmark::State& state) {
   eng::Engine engine;
   bench::buildColliderWorld(engine, static_cast<int>(state.range(0)));
-  engine.step(kFrame);
+  // Two seconds, one swing of every drifter, so that the grid has made the cells they pass.
+  engine.runFrames(60, kFrame);
   long long before = allocations.load();
   for (auto _ : state) engine.step(kFrame);
   countAllocations(state, before);

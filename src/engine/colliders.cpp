@@ -62,7 +62,7 @@ void ColliderCache::update(uint32_t i) {
 void ColliderCache::rebuild(const Engine& engine) {
   moved_.clear();
   entries_.clear();
-  for (auto& [key, cell] : cells_) cell.clear();
+  for (auto& cell : cells_) cell.clear();
   loose_.clear();
   places_.clear();
   for (Scene* s : engine.scenes())
@@ -112,6 +112,37 @@ bool cellOf(float v, int32_t& out) {
 }
 }  // namespace
 
+namespace {
+uint64_t slotOf(uint64_t key, size_t slots) { return (key * 0x9E3779B97F4A7C15ull) >> 32 & (slots - 1); }
+}  // namespace
+
+uint32_t ColliderCache::cellAt(uint64_t key) const {
+  if (slots_.empty()) return kNoCell;
+  for (uint64_t s = slotOf(key, slots_.size());; s = (s + 1) & (slots_.size() - 1)) {
+    const Slot& slot = slots_[s];
+    if (slot.cell == kNoCell || slot.key == key) return slot.cell;
+  }
+}
+
+std::vector<uint32_t>& ColliderCache::cellMade(uint64_t key) {
+  if (uint32_t c = cellAt(key); c != kNoCell) return cells_[c];
+  // At most half the slots taken, so that a probe meets a free one soon.
+  if (2 * (cells_.size() + 1) > slots_.size()) {
+    std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()), Slot{0, kNoCell});
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.cell != kNoCell) {
+        uint64_t s = slotOf(slot.key, slots_.size());
+        while (slots_[s].cell != kNoCell) s = (s + 1) & (slots_.size() - 1);
+        slots_[s] = slot;
+      }
+  }
+  uint64_t s = slotOf(key, slots_.size());
+  while (slots_[s].cell != kNoCell) s = (s + 1) & (slots_.size() - 1);
+  slots_[s] = Slot{key, static_cast<uint32_t>(cells_.size())};
+  return cells_.emplace_back();
+}
+
 ColliderCache::Place ColliderCache::placeOf(const Bounds& b) {
   Place p;
   if (!cellOf(b.lo[0], p.x0) || !cellOf(b.lo[2], p.z0) || !cellOf(b.hi[0], p.x1) || !cellOf(b.hi[2], p.z1) ||
@@ -129,7 +160,7 @@ void ColliderCache::place(uint32_t i) {
     return;
   }
   for (int32_t x = p.x0; x <= p.x1; ++x)
-    for (int32_t z = p.z0; z <= p.z1; ++z) cells_[cellKey(x, z)].push_back(i);
+    for (int32_t z = p.z0; z <= p.z1; ++z) cellMade(cellKey(x, z)).push_back(i);
 }
 
 void ColliderCache::unplace(uint32_t i) {
@@ -145,25 +176,26 @@ void ColliderCache::unplace(uint32_t i) {
   if (p.loose) drop(loose_);
   for (int32_t x = p.x0; x <= p.x1; ++x)
     for (int32_t z = p.z0; z <= p.z1; ++z)
-      if (auto it = cells_.find(cellKey(x, z)); it != cells_.end()) drop(it->second);
+      if (uint32_t c = cellAt(cellKey(x, z)); c != kNoCell) drop(cells_[c]);
   places_[i] = Place{};
 }
 
-void ColliderCache::beginLookup() const {
+uint32_t ColliderCache::beginLookup() const {
   if (++lookup_ == 0) {  // the marks wrapped: start them afresh
     std::fill(seen_.begin(), seen_.end(), 0);
     lookup_ = 1;
   }
+  return lookup_;
 }
 
-void ColliderCache::gatherCells(const Place& p, std::vector<uint32_t>& out) const {
+void ColliderCache::gatherCells(const Place& p, uint32_t mark, std::vector<uint32_t>& out, const Bounds* near) const {
   for (int32_t x = p.x0; x <= p.x1; ++x)
     for (int32_t z = p.z0; z <= p.z1; ++z) {
-      auto it = cells_.find(cellKey(x, z));
-      if (it == cells_.end()) continue;
-      for (uint32_t i : it->second)
-        if (seen_[i] != lookup_) {
-          seen_[i] = lookup_;
+      uint32_t c = cellAt(cellKey(x, z));
+      if (c == kNoCell) continue;
+      for (uint32_t i : cells_[c])
+        if (seen_[i] != mark && (!near || entries_[i].box.meets(*near))) {
+          seen_[i] = mark;
           out.push_back(i);
         }
     }
@@ -178,45 +210,54 @@ void ColliderCache::candidates(const Bounds& box, std::vector<uint32_t>& out) co
     for (uint32_t i = 0; i < n; ++i) out.push_back(i);
     return;
   }
-  beginLookup();
-  gatherCells(p, out);
+  gatherCells(p, beginLookup(), out);
   out.insert(out.end(), loose_.begin(), loose_.end());
 }
 
 // The segment is cut into pieces no longer than a cell along either axis; each piece's box,
 // padded far beyond rounding, covers at most two cells each way, and together they cover every
 // point of the segment.
-void ColliderCache::candidatesAlong(const Vec3& from, const Vec3& to, std::vector<uint32_t>& out) const {
-  Vec3 d = to - from;
+ColliderCache::SegmentWalk ColliderCache::beginAlong(const Vec3& from, const Vec3& to, std::vector<uint32_t>& out) const {
+  SegmentWalk walk;
+  walk.from = from;
+  walk.d = to - from;
+  const Vec3& d = walk.d;
   float pieces = std::ceil(std::max(std::fabs(d.x), std::fabs(d.z)) / kCell);
   constexpr float kMaxPieces = 256;
-  Bounds whole = Bounds::of(Shape::ofBox((from + to) * 0.5f, Vec3{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)} * 0.5f));
   if (!(pieces <= kMaxPieces)) {  // NaN too: the whole box decides
-    candidates(whole, out);
-    return;
+    candidates(Bounds::of(Shape::ofBox((from + to) * 0.5f, Vec3{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)} * 0.5f)), out);
+    return walk;
   }
-  out.clear();
-  beginLookup();
-  int n = std::max(1, static_cast<int>(pieces));
-  for (int k = 0; k < n; ++k) {
-    float t0 = static_cast<float>(k) / static_cast<float>(n), t1 = static_cast<float>(k + 1) / static_cast<float>(n);
-    float xa = from.x + d.x * t0, xb = k + 1 == n ? to.x : from.x + d.x * t1;
-    float za = from.z + d.z * t0, zb = k + 1 == n ? to.z : from.z + d.z * t1;
-    float pad = 1e-3f + 1e-5f * (std::fabs(xa) + std::fabs(za) + std::fabs(d.x) + std::fabs(d.z));
-    Bounds b;
-    b.lo[0] = std::min(xa, xb) - pad;
-    b.hi[0] = std::max(xa, xb) + pad;
-    b.lo[2] = std::min(za, zb) - pad;
-    b.hi[2] = std::max(za, zb) + pad;
-    b.lo[1] = b.hi[1] = 0;
-    Place p = placeOf(b);
-    if (p.loose) {  // beyond the grid's reach
-      candidates(whole, out);
-      return;
-    }
-    gatherCells(p, out);
+  walk.pieces = std::max(1, static_cast<int>(pieces));
+  walk.mark = beginLookup();
+  out.assign(loose_.begin(), loose_.end());
+  return walk;
+}
+
+bool ColliderCache::nextAlong(SegmentWalk& walk, std::vector<uint32_t>& out, float& until) const {
+  if (walk.next >= walk.pieces) return false;
+  int k = walk.next++, n = walk.pieces;
+  const Vec3& d = walk.d;
+  float t0 = static_cast<float>(k) / static_cast<float>(n), t1 = static_cast<float>(k + 1) / static_cast<float>(n);
+  Vec3 a = walk.from + d * t0, b = walk.from + d * t1;
+  float pad = 1e-3f + 1e-5f * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z));
+  Bounds box;
+  for (int i = 0; i < 3; ++i) {
+    float u = coord(a, i), v = coord(b, i);
+    box.lo[i] = std::min(u, v) - pad;
+    box.hi[i] = std::max(u, v) + pad;
   }
-  out.insert(out.end(), loose_.begin(), loose_.end());
+  until = k + 1 == n ? 1.0f : t1;
+  Place p = placeOf(box);
+  if (p.loose) {  // beyond the grid's reach (or a number missing): every entry, and no more pieces
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+      if (seen_[i] != walk.mark) out.push_back(i);
+    walk.next = n;
+    until = 1;
+    return true;
+  }
+  gatherCells(p, walk.mark, out, &box);
+  return true;
 }
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 // between uses and recomputed only for what moved.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -46,9 +45,21 @@ class ColliderCache {
   // The entries (as indices, in no order: an entry's index is its place in scene order) whose
   // boxes may meet `box`, as of the last refresh: at least every one that does.
   void candidates(const Bounds& box, std::vector<uint32_t>& out) const;
-  // The same for the box around a segment, from only the cells along it: at least every entry
-  // whose box the segment meets, and far fewer than the whole box's for a long slanted segment.
-  void candidatesAlong(const Vec3& from, const Vec3& to, std::vector<uint32_t>& out) const;
+  // A walk along a segment's cells, piece by piece from its start (see beginAlong).
+  struct SegmentWalk {
+    Vec3 from, d;
+    int pieces = 0, next = 0;
+    uint32_t mark = 0;  // the look-up its entries are marked with
+  };
+  // Starts a walk along a segment, from only the cells along it: at least every entry whose box
+  // the segment meets comes up, and far fewer than the whole box's for a long slanted segment.
+  // `out` gets the loose entries (or every candidate of the box around a segment beyond the
+  // grid's reach, with no pieces to follow).
+  SegmentWalk beginAlong(const Vec3& from, const Vec3& to, std::vector<uint32_t>& out) const;
+  // Appends the next piece's entries not met yet (those whose boxes meet the piece's) to `out`;
+  // then every entry whose box the segment meets before `until` (a share of the segment, 0 to 1)
+  // has come up. False when no piece is left. Other look-ups may run between the calls.
+  bool nextAlong(SegmentWalk& walk, std::vector<uint32_t>& out, float& until) const;
   // Counts the rebuilds: entries keep their indices from one rebuild to the next.
   unsigned long long builds() const { return builds_; }
   // The entries whose shapes were refreshed since the last call (or since the rebuild), each once,
@@ -64,10 +75,11 @@ class ColliderCache {
     bool operator==(const Place&) const = default;
   };
   static Place placeOf(const Bounds& b);
-  // Adds the entries of the cells in `p` (finite) not met yet in this look-up.
-  void gatherCells(const Place& p, std::vector<uint32_t>& out) const;
-  // Starts a look-up's marks.
-  void beginLookup() const;
+  // Adds the entries of the cells in `p` (finite) not marked yet with `mark`; with `near`, only
+  // those whose boxes meet it (the others may still be met later in the look-up).
+  void gatherCells(const Place& p, uint32_t mark, std::vector<uint32_t>& out, const Bounds* near = nullptr) const;
+  // Starts a look-up's marks: its number.
+  uint32_t beginLookup() const;
   void place(uint32_t i);
   void unplace(uint32_t i);
   void rebuild(const Engine& engine);
@@ -85,7 +97,17 @@ class ColliderCache {
   // A uniform grid over the ground plane (x, z): what stands still stays in its cells untouched,
   // so a look-up costs what lies near it, not the size of the world. Cells are kept once made, so
   // that moving about a level settles into not allocating.
-  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  // Cells by key in an open-addressed table (a power of two of slots, probed in turn), so that a
+  // look-up costs a multiply and a compare or two, not a division and a node to chase.
+  struct Slot {
+    uint64_t key;
+    uint32_t cell;  // in cells_, or kNoCell: the slot is free
+  };
+  static constexpr uint32_t kNoCell = UINT32_MAX;
+  uint32_t cellAt(uint64_t key) const;  // or kNoCell
+  std::vector<uint32_t>& cellMade(uint64_t key);
+  std::vector<Slot> slots_;
+  std::vector<std::vector<uint32_t>> cells_;
   std::vector<Place> places_;     // by entry
   std::vector<uint32_t> loose_;   // entries, in no order
   mutable std::vector<uint32_t> seen_;  // by entry: the look-up that last met it

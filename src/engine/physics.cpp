@@ -118,7 +118,7 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
   const ColliderCache& index = engine.colliderIndex();
   const std::vector<ColliderCache::Entry>& entries = index.liveColliders();
   std::vector<uint32_t>& near = alongSegment;
-  index.candidatesAlong(from, to, near);
+  ColliderCache::SegmentWalk walk = index.beginAlong(from, to, near);
   // Taken in scene order, a hit holds against every later one that is no nearer: the nearest hit
   // wins, the first in scene order among equals. A hit at no number (a NaN from a broken transform)
   // is never nearer than another, and none is nearer than it: it wins only as the first hit.
@@ -128,20 +128,32 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
     Collider* c;
   };
   std::optional<Hit> nearest, first;
-  for (uint32_t i : near) {
-    const ColliderCache::Entry& e = entries[i];
-    if (!e.box.meets(box)) continue;
-    Collider& c = *e.collider;
-    if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger)) continue;
-    auto t = e.shape.entry(from, dir, length);
-    if (!t) continue;
-    bool asFirst = !first || i < first->at;
-    bool asNearest = !std::isnan(*t) && (!nearest || *t < nearest->t || (*t == nearest->t && i < nearest->at));
-    // Asked only of a collider that could win: what it skips never does.
-    if ((!asFirst && !asNearest) || (skip && skip(c))) continue;
-    if (asFirst) first = Hit{i, *t, &c};
-    if (asNearest) nearest = Hit{i, *t, &c};
-  }
+  bool numberless = false;
+  // Piece by piece from `from`: once the nearest hit lies before the part of the segment still to
+  // look at (by more than rounding), nothing there can be nearer or as near. Only a collider of
+  // no number could still win, as the first in scene order: those are loose, met first.
+  float margin = 1e-3f + 1e-5f * (length + std::fabs(from.x) + std::fabs(from.y) + std::fabs(from.z));
+  float until = 0;
+  size_t k = 0;
+  do {
+    for (; k < near.size(); ++k) {
+      uint32_t i = near[k];
+      const ColliderCache::Entry& e = entries[i];
+      if (!e.box.meets(box)) continue;
+      Collider& c = *e.collider;
+      if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger)) continue;
+      auto t = e.shape.entry(from, dir, length);
+      if (!t) continue;
+      bool asFirst = !first || i < first->at;
+      bool asNearest = !std::isnan(*t) && (!nearest || *t < nearest->t || (*t == nearest->t && i < nearest->at));
+      // Asked only of a collider that could win: what it skips never does.
+      if ((!asFirst && !asNearest) || (skip && skip(c))) continue;
+      numberless = numberless || std::isnan(*t);
+      if (asFirst) first = Hit{i, *t, &c};
+      if (asNearest) nearest = Hit{i, *t, &c};
+    }
+    if (nearest && !numberless && nearest->t < until * length - margin) break;
+  } while (index.nextAlong(walk, near, until));
   std::optional<SegmentHit> best;
   if (first) {
     const Hit& h = std::isnan(first->t) ? *first : *nearest;

@@ -88,4 +88,34 @@ TEST_F(PhysicsQueries, ASegmentMeetsTheNearestColliderOnItsWay) {
   EXPECT_FALSE(eng::castSegment(engine, {0, 2, 3}, {10, 2, 3})) << "passing above and beside everything";
 }
 
+// A long segment is looked at cell by cell from its start; a skip test that asks for overlaps on
+// the way (as a game's may) leaves the rest of the walk whole, and a wall met early ends it with
+// the same answer as one met late.
+TEST_F(PhysicsQueries, ALongSegmentWhoseSkipTestAsksForOverlapsStillMeetsWhatLiesBeyond) {
+  std::vector<eng::GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(ball("Body" + std::to_string(i), {1.0f + static_cast<float>(i), 0, 0.5f}, 0.6f));
+  box("Wall", {45, 0, 0}, {1, 2, 4});
+  box("Beyond", {60, 0, 0}, {1, 2, 4});
+  int asked = 0;
+  auto isBody = [&](const eng::Collider& c) {
+    ++asked;
+    EXPECT_FALSE(eng::overlapShape(engine, eng::Shape::ofSphere(c.gameObject()->worldPosition(), 6)).empty());
+    return c.gameObject()->name.starts_with("Body");
+  };
+  auto hit = eng::castSegment(engine, {0, 0, 0}, {70, 0, 0}, eng::Triggers::Ignore, isBody);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->gameObject()->name, "Wall");
+  EXPECT_NEAR(hit->distance, 44.5f, 1e-4f);
+  EXPECT_GE(asked, 40) << "every body on the way was asked about";
+  hit = eng::castSegment(engine, {70, 0, 0}, {0, 0, 0}, eng::Triggers::Ignore, isBody);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->gameObject()->name, "Beyond");
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+  // Slanted through the cells, the bodies moved off the line: the wall still, beyond them all.
+  for (eng::GameObject* b : crowd) b->setLocalPosition(b->localPosition() + eng::Vec3{0, 0, 3});
+  hit = eng::castSegment(engine, {0, 0, -2}, {70, 0, 2}, eng::Triggers::Ignore, isBody);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->gameObject()->name, "Wall");
+}
+
 }  // namespace
