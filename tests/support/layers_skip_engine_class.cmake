@@ -1,0 +1,15 @@
+# The game, the kits and the SDK ask the engine through engine/world.h, never its class
+# (engine/engine.h), so that a change to the engine's insides recompiles none of their files.
+file(GLOB_RECURSE sources ${ROOT}/src/game/* ${ROOT}/src/kits/* ${ROOT}/src/sdk/*)
+set(offenders "")
+foreach(file ${sources})
+  file(STRINGS ${file} hits REGEX "^[ \t]*#[ \t]*include[ \t]+[\"<]engine/engine\\.h[\">]")
+  if(hits)
+    file(RELATIVE_PATH name ${ROOT} ${file})
+    list(APPEND offenders ${name})
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " shown)
+  message(FATAL_ERROR "these files include engine/engine.h; include engine/world.h (world()) instead:\n  ${shown}")
+endif()
