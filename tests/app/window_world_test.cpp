@@ -298,9 +298,9 @@ TEST(WindowWorld, AWeaponInHandAndTheSweepOfABlowShow) {
   struct Shot {
     int hand, sweep;  // pale pixels on his figure, and beside it where a blow sweeps
   };
-  auto shoot = [](std::vector<std::string> held, const char* state, int frames) {
+  auto shoot = [](std::vector<std::string> held, const char* state, int frames, const char* model = "warrior") {
     World w;
-    eng::GameObject* me = w.put("Warrior", "warrior", {0, 0, 0}, "Player");
+    eng::GameObject* me = w.put("Warrior", model, {0, 0, 0}, "Player");
     me->getComponent<eng::Renderer>()->held = std::move(held);
     w.draw();
     me->getComponent<eng::Renderer>()->animationState = state;
@@ -318,6 +318,8 @@ TEST(WindowWorld, AWeaponInHandAndTheSweepOfABlowShow) {
   };
   Shot bare = shoot({}, "idle", 1), armed = shoot({"short sword"}, "idle", 1);
   EXPECT_GT(armed.hand, bare.hand + 15) << "the sword in his hand";
+  // The rider of a horse level draws what he holds too, and nothing he does not.
+  EXPECT_GT(shoot({"short sword"}, "idle", 1, "warrior_mounted").hand, shoot({}, "idle", 1, "warrior_mounted").hand + 15);
   for (bool sword : {true, false}) {
     SCOPED_TRACE(sword ? "a sword" : "a fist");
     std::vector<std::string> held;
