@@ -193,7 +193,9 @@ void HorseRider::onUpdate() {
 }
 
 void MountButtonReach::onLateUpdate() {
-  auto* button = getComponent<eng::Button>();
+  // Asked every frame while the button shows, so what it needs is looked up once and kept.
+  if (!button_) button_ = getComponent<eng::Button>();
+  eng::Button* button = button_.get();
   if (!button) return;
   if (!rider_ || !rider_->isActiveAndEnabled()) {
     eng::GameObject* player = findPlayer(engine());

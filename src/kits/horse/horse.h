@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/object.h"
 
 namespace kits {
@@ -63,6 +64,7 @@ class MountButtonReach : public eng::Behaviour {
   void onLateUpdate() override;
 
  private:
+  eng::Ref<eng::Button> button_;
   eng::Ref<HorseRider> rider_;
 };
 
