@@ -108,13 +108,37 @@ void overlapShape(const Engine& engine, const Shape& s, std::vector<Collider*>& 
   for (uint32_t i : found) out.push_back(entries[i].collider);
 }
 
+namespace {
+struct Segment {
+  float length;
+  Vec3 dir;
+  Bounds box;  // around the whole segment
+  Segment(const Vec3& from, const Vec3& to) {
+    Vec3 d = to - from;
+    length = d.length();
+    dir = length > 1e-6f ? d * (1.0f / length) : Vec3{0, 0, 1};
+    box = Bounds::of(Shape::ofBox((from + to) * 0.5f, Vec3{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)} * 0.5f));
+  }
+  // The distance at which the segment meets the entry, as the cast tests it, or none.
+  std::optional<float> meets(const ColliderCache::Entry& e, const Vec3& from, Triggers triggers) const {
+    if (!e.box.meets(box)) return std::nullopt;
+    const Collider& c = *e.collider;
+    if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger)) return std::nullopt;
+    return e.shape.entry(from, dir, length);
+  }
+};
+}  // namespace
+
+bool segmentMeets(const Engine& engine, const Vec3& from, const Vec3& to, Triggers triggers, const Collider& c) {
+  const ColliderCache::Entry* e = engine.colliderIndex().entryOf(c);
+  return e && Segment(from, to).meets(*e, from, triggers).has_value();
+}
+
 std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, const Vec3& to, Triggers triggers,
                                       const std::function<bool(const Collider&)>& skip) {
-  Vec3 d = to - from;
-  float length = d.length();
-  Vec3 dir = length > 1e-6f ? d * (1.0f / length) : Vec3{0, 0, 1};
-  Vec3 span{std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
-  Bounds box = Bounds::of(Shape::ofBox((from + to) * 0.5f, span * 0.5f));  // around the whole segment
+  const Segment seg(from, to);
+  const float length = seg.length;
+  const Vec3& dir = seg.dir;
   const ColliderCache& index = engine.colliderIndex();
   const std::vector<ColliderCache::Entry>& entries = index.liveColliders();
   std::vector<uint32_t>& near = alongSegment;
@@ -139,11 +163,9 @@ std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, co
     for (; k < near.size(); ++k) {
       uint32_t i = near[k];
       const ColliderCache::Entry& e = entries[i];
-      if (!e.box.meets(box)) continue;
-      Collider& c = *e.collider;
-      if (!c.enabled() || (triggers == Triggers::Ignore && c.isTrigger)) continue;
-      auto t = e.shape.entry(from, dir, length);
+      auto t = seg.meets(e, from, triggers);
       if (!t) continue;
+      Collider& c = *e.collider;
       bool asFirst = !first || i < first->at;
       bool asNearest = !std::isnan(*t) && (!nearest || *t < nearest->t || (*t == nearest->t && i < nearest->at));
       // Asked only of a collider that could win: what it skips never does.

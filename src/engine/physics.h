@@ -104,5 +104,9 @@ struct SegmentHit {
 std::optional<SegmentHit> castSegment(const Engine& engine, const Vec3& from, const Vec3& to,
                                       Triggers triggers = Triggers::Ignore,
                                       const std::function<bool(const Collider&)>& skip = {});
+// Whether castSegment over the same segment would meet `c` (before its skip test): when it does,
+// the cast finds a hit, so a caller that only asks whether the way is clear can first try the
+// collider that blocked it last time.
+bool segmentMeets(const Engine& engine, const Vec3& from, const Vec3& to, Triggers triggers, const Collider& c);
 
 }  // namespace eng

@@ -1,4 +1,7 @@
 // AI detection by view cone and distances, then chase, attack and losing the target.
+#include <functional>
+#include <string>
+
 #include "kit_world.h"
 #include "kits/character/character_ai.h"
 #include "kits/character/character_controller.h"
@@ -111,6 +114,47 @@ TEST_F(Ai, AWallHidesThePlayerAndAStrikeFromOutOfSightTurnsTheGuard) {
   p->getComponent<kits::MeleeCombat>()->Attack();
   engine.runFrames(1);
   EXPECT_EQ(back->currentTarget(), p);
+}
+
+// A guard that cannot see past a wall tries that wall first the next time it looks; whatever
+// takes the wall out of the way is seen at once, and a second wall behind the first still hides.
+TEST_F(Ai, TheWallThatHidATargetIsAskedFirstAndItsGoingIsSeenTheNextFrame) {
+  struct Case {
+    const char* why;
+    std::function<void(eng::GameObject& wall)> open;
+  };
+  const Case cases[] = {
+      {"switched off", [](eng::GameObject& w) { w.getComponent<eng::BoxCollider>()->setEnabled(false); }},
+      {"its object switched off", [](eng::GameObject& w) { w.setActive(false); }},
+      {"moved aside", [](eng::GameObject& w) { w.setLocalPosition({5, 0, 2}); }},
+      {"made a trigger", [](eng::GameObject& w) { w.getComponent<eng::BoxCollider>()->isTrigger = true; }},
+      {"destroyed", [this](eng::GameObject& w) { engine.destroy(&w); }},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    for (bool second : {false, true}) {
+      SCOPED_TRACE(std::string(c.why) + (second ? ", a second wall behind it" : ""));
+      x += 40;
+      kits::CharacterAI* ai = guard({x, 0, 0});
+      eng::GameObject* wall = make("Wall", {x, 0, 2});
+      auto* box = wall->addComponent<eng::BoxCollider>();
+      box->center = {0, 1.5f, 0};
+      box->size = {1.5f, 3, 0.5f};
+      if (second) {
+        auto* back = make("Back", {x, 0, 3})->addComponent<eng::BoxCollider>();
+        back->center = {0, 1.5f, 0};
+        back->size = {1.5f, 3, 0.5f};
+      }
+      eng::GameObject* p = make("Intruder", {x, 0, 4});
+      p->setTag("Player");
+      play(1);
+      ASSERT_EQ(ai->currentTarget(), nullptr) << "behind the wall";
+      c.open(*wall);
+      engine.runFrames(1);
+      EXPECT_EQ(ai->currentTarget(), second ? nullptr : p);
+      p->setTag("Untagged");
+    }
+  }
 }
 
 TEST_F(Ai, AnEnemyKeptOffByAHorseStillStrikesItsRider) {

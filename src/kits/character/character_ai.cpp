@@ -42,7 +42,7 @@ bool CharacterAI::canDetect(const eng::GameObject& other) const {
   if (!hasTag(targetTags, other.tag()) || dead(other)) return false;
   // Walls and gates hide what stands behind them.
   return reaches(*gameObject(), other, {targetTags, maxDetectDistance, minDetectDistance, fieldOfView}) &&
-         clearLine(*gameObject(), other);
+         clearLine(*gameObject(), other, &blocker_);
 }
 
 eng::GameObject* CharacterAI::detect() {

@@ -30,6 +30,8 @@ class CharacterAI : public eng::Behaviour {
   void alertAllies(eng::GameObject& target);
   void steer(const eng::Vec3& dir);
   eng::Ref<eng::GameObject> target_;
+  // What hid a target last time it looked (see clearLine).
+  mutable eng::Ref<eng::Collider> blocker_;
 };
 
 // A companion follows its leader while its AI has no enemy to fight.

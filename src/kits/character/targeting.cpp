@@ -38,15 +38,21 @@ bool isHorse(const eng::Collider& c) {
   return false;
 }
 
-bool clearLine(const eng::GameObject& a, const eng::GameObject& b) {
+bool clearLine(const eng::GameObject& a, const eng::GameObject& b, eng::Ref<eng::Collider>* blocker) {
   eng::Vec3 up{0, kChestHeight, 0};
+  eng::Vec3 from = a.worldPosition() + up, to = b.worldPosition() + up;
   // Characters and horses do not hide one another; only what stands still in the level does.
   auto isBody = [](const eng::Collider& c) {
     for (eng::GameObject* o = c.gameObject(); o; o = o->parent())
       if (o->getComponent<Health>()) return true;
     return isHorse(c);
   };
-  auto hit = eng::castSegment(a.engine(), a.worldPosition() + up, b.worldPosition() + up, eng::Triggers::Ignore, isBody);
+  // A collider the segment meets and that is no body makes the cast find a hit: no need to cast.
+  if (eng::Collider* kept = blocker ? blocker->get() : nullptr;
+      kept && eng::segmentMeets(a.engine(), from, to, eng::Triggers::Ignore, *kept) && !isBody(*kept))
+    return false;
+  auto hit = eng::castSegment(a.engine(), from, to, eng::Triggers::Ignore, isBody);
+  if (blocker) *blocker = hit ? hit->collider : nullptr;
   return !hit;
 }
 

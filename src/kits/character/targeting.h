@@ -29,7 +29,9 @@ bool reaches(const eng::GameObject& self, const eng::GameObject& other, const Ta
 constexpr float kChestHeight = 1;
 // Whether nothing solid but characters and horses stands between a and b at chest height (a
 // wall, a gate would).
-bool clearLine(const eng::GameObject& a, const eng::GameObject& b);
+// With `blocker`, the collider that blocked the way last time is tried first (a crowd that cannot
+// see its target past a wall asks again every frame), and the one that blocks it now is kept there.
+bool clearLine(const eng::GameObject& a, const eng::GameObject& b, eng::Ref<eng::Collider>* blocker = nullptr);
 // Whether the collider is part of a horse (its body or its feet).
 bool isHorse(const eng::Collider& c);
 // The character a collider belongs to: its object or the nearest parent with health; else its object.
