@@ -179,6 +179,24 @@ TEST_F(WindowTouch, AClickIsHandledInsideTheNextFrameAndItsWritesCommitWithIt) {
 
 // The picture never turns (up the screen is north-west), but the game steers relative to its
 // camera's yaw, which a view drag changes: the window hands it axes that walk where the screen says.
+TEST_F(WindowTouch, AKeyTappedWithinOneFrameStillStepsForThatFrame) {
+  // Played by hand, a quick tap of a direction key (down and up before the next frame) did not
+  // turn the warrior at all, so that his blows went where he had faced before.
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.sym = SDLK_d;
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  input.handle(down, view);
+  input.handle(up, view);
+  input.deliver(stickShown);
+  engine.runFrames(1);
+  EXPECT_FLOAT_EQ(engine.input().axisX, 1) << "the frame of the tap turns and steps him";
+  input.deliver(stickShown);
+  engine.runFrames(1);
+  EXPECT_FLOAT_EQ(engine.input().axisX, 0) << "and no more than that frame";
+}
+
 TEST_F(WindowTouch, KeysAndTheStickWalkAlongTheScreenWhateverTheCameraYaw) {
   input.steerFrom("MainCamera");
   eng::GameObject* camera = engine.createObject("CameraRig");

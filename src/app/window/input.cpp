@@ -210,7 +210,11 @@ void WindowInput::updateAxes(bool stickShown) {
   stick_.y = area.y + area.h - Stick::kFromBottom;
   if (!stickShown && stickFinger_ != kNone) fingerUp(stickFinger_, 0, 0);
   eng::Input& in = engine_.pendingInput();
-  auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
+  // A key that went down this frame counts even if it came up again before the frame: a quick tap
+  // turns and steps the warrior for that frame instead of being lost.
+  auto held = [&](const char* a, const char* b) {
+    return in.key(a) || in.key(b) || in.keyDown(a) || in.keyDown(b) ? 1.0f : 0.0f;
+  };
   eng::Vec3 push{held("d", "right") - held("a", "left") + (stick_.held ? stick_.knobX : 0), 0,
                  held("w", "up") - held("s", "down") - (stick_.held ? stick_.knobY : 0)};
   if (push.length() > 1) push = push.normalized();
