@@ -1,7 +1,8 @@
 // What a behaviour asks of the engine it runs on: objects made, found and destroyed, scenes loaded,
-// the time scale, the profile, and the per-engine services (log, time, input, application). A handle, so that a file that only asks these includes this header
-// and not the engine's class: a change to the engine's insides recompiles only what owns or steps
-// an engine (the engine itself, the clients, the tests).
+// the time scale, the profile, and the per-engine services (log, time, input, application). A
+// handle, so that a file that only asks these includes this header and not the engine's class: a
+// change to the engine's insides recompiles only what owns or steps an engine (the engine itself,
+// the clients, the tests).
 #pragma once
 #include <functional>
 #include <memory>
