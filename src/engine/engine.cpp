@@ -175,6 +175,10 @@ void Engine::gatherStep() {
   StepList& kept = stepList_;
   auto unchanged = [&] { return kept.hierarchyAt == hierarchyVersion_ && kept.switchesAt == stepSwitches_; };
   if (kept.valid && unchanged() && kept.size == n) {
+    if (kept.hooks.empty()) {  // what the last step gave the overlap pass
+      overlaps_.keepColliders();
+      return;
+    }
     size_t c = 0;
     for (uint32_t p : kept.hooks) {
       for (; c < kept.colliders.size() && kept.colliders[c].first < p; ++c) overlaps_.add(kept.colliders[c].second);

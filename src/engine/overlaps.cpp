@@ -39,9 +39,10 @@ void OverlapPass::gather(ColliderCache& shapes) {
   for (uint32_t k : movedList_) moved_[k] = 0;
   movedList_.clear();
   shapes.takeRefreshed(refreshed_);
-  bool sameList = colliders_ == lastColliders_;
-  colliders_.swap(lastColliders_);
+  bool sameList = keep_ || colliders_ == lastColliders_;
+  if (!keep_) colliders_.swap(lastColliders_);
   colliders_.clear();
+  keep_ = false;
   if (!sameList || shapes.builds() != gatheredAt_) {
     gatherAll(shapes, sameList);
     return;

@@ -15,6 +15,8 @@ class OverlapPass {
  public:
   // The step's colliders, in the order the fixed step meets them (creation order).
   void add(Collider* c) { colliders_.push_back(c); }
+  // Instead of adding them: the step's colliders are the last step's, in order.
+  void keepColliders() { keep_ = true; }
   // Compares this step's touching pairs with the last step's: enter once when a pair starts
   // touching, exit when it stops. Enters go out in the order of the pairs' ids, then exits.
   // `shapes` holds this step's shapes of the colliders it has seen.
@@ -61,6 +63,7 @@ class OverlapPass {
   std::vector<uint8_t> moved_;               // by body: its shape is not last step's (or it is new)
   std::vector<uint32_t> movedList_;          // the bodies marked in `moved_`, ascending
   std::vector<uint8_t> numbers_;             // by body: its box has no NaN in it
+  bool keep_ = false;                        // the step's colliders are the last step's (keepColliders)
   bool sameBodies_ = false;                  // the step's colliders are last step's, in order
   unsigned long long gatheredAt_ = 0;        // the cache's rebuild the bodies were matched with
   std::vector<uint32_t> bodyOf_;             // by cache entry: its body, or kNone
