@@ -179,7 +179,11 @@ WindowLoop::WindowLoop(eng::Engine& engine, const WindowRun& run) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
-  log.info(std::string("window opened (") + (info.name ? info.name : "renderer") + ")");
+  std::string name = info.name ? info.name : "renderer";
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (name == "software" && (!asked || !*asked) && !graphicsDevice())
+    name += "; no graphics device, so GL would draw in software too: SDL_RENDER_DRIVER=opengl asks for it";
+  log.info("window opened (" + name + ")");
 
   parts_ = std::make_unique<Parts>(engine, run, w.renderer, std::move(catalogue));
   parts_->painter.world().sprites().adopt(std::move(ahead));
