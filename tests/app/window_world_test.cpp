@@ -78,6 +78,11 @@ struct World {
   }
   SDL_FPoint where(const eng::GameObject* o) const { return painter->toScreen(o->worldPosition()); }
   float metre() const { return painter->pixelsPerMetre(); }
+  // What the last draw left on screen, to compare one picture with another.
+  std::vector<Uint32> pixels() const {
+    auto* px = static_cast<const Uint32*>(screen.surface->pixels);
+    return {px, px + screen.surface->h * (screen.surface->pitch / 4)};
+  }
 };
 
 bool artInstalled() {
@@ -157,8 +162,7 @@ TEST(WindowWorld, WhatStandsInFrontOfTheWarriorTurnsSeeThroughOverHim) {
     w.draw();
     at = w.where(me);
     m = w.metre();
-    pixels.assign(static_cast<const Uint32*>(w.screen.surface->pixels),
-                  static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+    pixels = w.pixels();
   };
   std::vector<Uint32> with, without;
   SDL_FPoint at{};
@@ -205,8 +209,7 @@ TEST(WindowWorld, AWallTurnsSeeThroughOverALivingFighterNearTheWarrior) {
       w.draw();
       at = w.where(enemy);
       m = w.metre();
-      pixels.assign(static_cast<const Uint32*>(w.screen.surface->pixels),
-                    static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+      pixels = w.pixels();
     };
     std::vector<Uint32> with, without;
     SDL_FPoint at{};
@@ -278,8 +281,7 @@ TEST(WindowWorld, TheWarriorsSwingAndShotAreSeenAndHeardWithNobodyInReach) {
     World w;
     eng::GameObject* me = w.put("Warrior", "warrior", {0, 0, 0}, "Player");
     w.draw(3);
-    std::vector<Uint32> standing(static_cast<const Uint32*>(w.screen.surface->pixels),
-                                 static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+    std::vector<Uint32> standing = w.pixels();
     me->getComponent<eng::Renderer>()->animationState = state;
     w.draw();
     ASSERT_EQ(w.painter->heard().size(), 1u);
@@ -402,8 +404,7 @@ TEST(WindowWorld, ADoorOpenedIsSeenSwungOnItsHingeAndHeard) {
   eng::GameObject* door = w.put("Leaf", "door", {0, 0, 0});
   door->addComponent<eng::BoxCollider>()->size = {4, 3, 0.6f};
   w.draw();
-  std::vector<Uint32> closed(static_cast<const Uint32*>(w.screen.surface->pixels),
-                             static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+  std::vector<Uint32> closed = w.pixels();
   door->getComponent<eng::Renderer>()->animationState = "open";
   w.draw();
   int changed = 0;
@@ -438,8 +439,7 @@ TEST(WindowWorld, TheCurrentGoalIsMarkedOverItWhereItStands) {
       SDL_GetRGB(w.screen.at(x, y), w.screen.surface->format, &r, &g, &b);
       return r > 200 && g > 140 && b < 90;
     });
-    s.pixels.assign(static_cast<const Uint32*>(w.screen.surface->pixels),
-                    static_cast<const Uint32*>(w.screen.surface->pixels) + 1280 * 720);
+    s.pixels = w.pixels();
     return s;
   };
   for (bool night : {false, true}) {
@@ -524,8 +524,7 @@ TEST(WindowWorld, WaterIsDrawnFromThePlacesTilesWhereItHasThem) {
     pool->addComponent<eng::BoxCollider>()->size = {9, 2, 9};
     w.draw();
     Shot s;
-    auto* px = static_cast<const Uint32*>(w.screen.surface->pixels);
-    s.pixels.assign(px, px + w.screen.surface->h * (w.screen.surface->pitch / 4));
+    s.pixels = w.pixels();
     s.centre = w.where(pool);
     s.farEdge = w.painter->toScreen({0, 0, 13.5f});  // the middle of its up-right side
     return s;
